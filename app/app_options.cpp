@@ -1,0 +1,92 @@
+#include "app/app_options.h"
+
+#include <charconv>
+
+namespace brakmoor {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string AppUsage() {
+    return "usage: brakmoor [options]\n"
+           "  --headless             run the game without a window or renderer\n"
+           "  --offscreen            render without a display (screenshots)\n"
+           "  --autoplay             a bot plays the game\n"
+           "  --frames N             stop after N frames\n"
+           "  --seed N               seed of the random source (default 1)\n"
+           "  --scene NAME|INDEX     start in this scene instead of scene 0\n"
+           "  --screenshot FILE      write a PNG of the last frame\n"
+           "  --screenshot-every N   write numbered PNGs every N frames\n"
+           "  --data-dir DIR         where saved progress and logs live\n"
+           "                         (default $XDG_DATA_HOME/brakmoor or ~/.local/share/brakmoor)\n"
+           "  --assets DIR           the game's data folder (default: the one built in)\n"
+           "  --check-data [DIR]     check every data file (default: the game's), print each\n"
+           "                         error as file:line: message, exit 1 if there is any\n"
+           "  --help                 show this text\n";
+}
+
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
+    AppOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string text;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--headless") {
+            options.mode = AppMode::Headless;
+        } else if (arg == "--offscreen") {
+            options.mode = AppMode::Offscreen;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--frames") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.frames) || options.frames < 0) {
+                error = "--frames needs a whole number of frames, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--seed") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.seed)) {
+                error = "--seed needs a whole number, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--scene") {
+            if (!value(options.scene)) return std::nullopt;
+        } else if (arg == "--screenshot") {
+            if (!value(options.screenshot)) return std::nullopt;
+        } else if (arg == "--screenshot-every") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.screenshotEvery) || options.screenshotEvery <= 0) {
+                error = "--screenshot-every needs a number of frames above 0, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--data-dir") {
+            if (!value(options.dataDir)) return std::nullopt;
+        } else if (arg == "--assets") {
+            if (!value(options.assetRoot)) return std::nullopt;
+        } else if (arg == "--check-data") {
+            options.checkData = true;
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.checkDataDir = args[++i];
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace brakmoor

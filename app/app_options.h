@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the brakmoor executable.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brakmoor {
+
+enum class AppMode { Windowed, Offscreen, Headless };
+
+struct AppOptions {
+    AppMode mode = AppMode::Windowed;
+    bool autoplay = false;
+    bool help = false;
+    bool checkData = false;
+    std::string checkDataDir;  // empty: the asset root
+    uint64_t seed = 1;
+    int64_t frames = -1;  // -1: run until quit
+    std::string screenshot;
+    int screenshotEvery = 0;
+    std::string dataDir;    // saved progress and logs
+    std::string assetRoot;  // data/ folder
+    std::string scene;      // name or build index
+};
+
+// Parses argv; on a bad command line returns nothing and sets error.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
+std::string AppUsage();
+
+}  // namespace brakmoor

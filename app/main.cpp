@@ -1,0 +1,99 @@
+// brakmoor: the game. Parses the command line, boots the engine with its systems,
+// loads the first scene and runs the frame loop (headless here; the window and the
+// offscreen renderer plug in through AppPlatform).
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+#include "engine/core/layers.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/data_check.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifndef BRAKMOOR_ASSET_ROOT
+#define BRAKMOOR_ASSET_ROOT "data"
+#endif
+
+namespace brakmoor {
+namespace {
+
+std::string AssetRoot(const AppOptions& options) {
+    if (!options.assetRoot.empty()) return options.assetRoot;
+    if (const char* fromEnvironment = std::getenv("BRAKMOOR_ASSETS"); fromEnvironment && *fromEnvironment) {
+        return fromEnvironment;
+    }
+    return BRAKMOOR_ASSET_ROOT;
+}
+
+int CheckData(const std::string& root) {
+    Engine engine(EngineOptions{.assetRoot = root});
+    std::string error;
+    if (!Layers::Instance().Load(root, error)) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+    }
+    Log::SetEchoToStderr(false);
+    const std::vector<std::string> errors = DataCheck::Run(root);
+    Log::SetEchoToStderr(true);
+    for (const std::string& line : errors) std::printf("%s\n", line.c_str());
+    return errors.empty() ? 0 : 1;
+}
+
+int StartScene(SceneManager& scenes, const std::string& scene) {
+    if (scene.empty()) return 0;
+    int index = -1;
+    auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec != std::errc() || ptr != scene.data() + scene.size()) index = scenes.BuildIndexOf(scene);
+    return index;
+}
+
+int Run(const AppOptions& options) {
+    const std::string root = AssetRoot(options);
+    if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
+
+    Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
+    std::string error;
+    if (!Layers::Instance().Load(root, error)) {
+        Log::Error("{}", error);
+        return 1;
+    }
+    const int first = StartScene(engine.scenes(), options.scene);
+    if (first < 0) {
+        Log::Error("no scene \"{}\" in scenes/index.json", options.scene);
+        return 1;
+    }
+    if (!engine.scenes().LoadScene(first)) return 1;
+    if (options.mode != AppMode::Headless) {
+        Log::Warning("this build has no renderer yet; running headless");
+    }
+    // Headless runs use fixed 1/45 s frames so that a seed reproduces a run exactly.
+    constexpr double kFrameTime = 1.0 / 45.0;
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        engine.Frame(kFrameTime);
+    }
+    engine.NotifyApplicationQuit();
+    return 0;
+}
+
+}  // namespace
+}  // namespace brakmoor
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = brakmoor::ParseAppOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "brakmoor: %s\n%s", error.c_str(), brakmoor::AppUsage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::printf("%s", brakmoor::AppUsage().c_str());
+        return 0;
+    }
+    return brakmoor::Run(*options);
+}

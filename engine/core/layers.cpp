@@ -1,0 +1,66 @@
+#include "engine/core/layers.h"
+
+#include "engine/data/json.h"
+#include "engine/data/prefab_library.h"
+
+namespace brakmoor {
+
+Layers& Layers::Instance() {
+    static Layers layers;
+    return layers;
+}
+
+Layers::Layers() {
+    names_[0] = "Default";
+    names_[1] = "TransparentFX";
+    names_[2] = "Ignore Raycast";
+    names_[4] = "Water";
+    names_[5] = "UI";
+}
+
+bool Layers::Load(const std::string& assetRoot, std::string& error) {
+    std::string text;
+    const std::string file = assetRoot + "/physics.json";
+    if (!ReadTextFile(file, text)) return true;  // no file: the default names stand
+    JsonError parseError;
+    auto document = ParseJson(text, parseError);
+    if (!document) {
+        error = "physics.json:" + std::to_string(parseError.line) + ": " + parseError.message;
+        return false;
+    }
+    const JsonValue* layers = document->Find("layers");
+    if (!layers) return true;
+    if (!layers->isArray() || layers->items().size() > 32) {
+        error = "physics.json:" + std::to_string(layers->line()) + ": \"layers\" must list at most 32 names";
+        return false;
+    }
+    for (size_t i = 0; i < layers->items().size(); ++i) {
+        const JsonValue& name = layers->items()[i];
+        if (!name.isString()) {
+            error = "physics.json:" + std::to_string(name.line()) + ": a layer name must be a string";
+            return false;
+        }
+        names_[i] = name.string();
+    }
+    return true;
+}
+
+int Layers::NameToLayer(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) const {
+    static const std::string none;
+    if (layer < 0 || layer >= 32) return none;
+    return names_[static_cast<size_t>(layer)];
+}
+
+void Layers::SetName(int layer, std::string_view name) {
+    if (layer >= 0 && layer < 32) names_[static_cast<size_t>(layer)] = name;
+}
+
+}  // namespace brakmoor

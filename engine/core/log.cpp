@@ -1,0 +1,119 @@
+#include "engine/core/log.h"
+
+#include "engine/core/log_capture.h"
+#include "engine/core/object.h"
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace brakmoor {
+namespace {
+
+struct LogState {
+    std::mutex mutex;  // lines may come from a worker (HTTP) thread; the game thread is the usual writer
+    std::FILE* file = nullptr;
+    bool echo = true;
+    int nextSinkId = 1;
+    std::vector<std::pair<int, Log::Sink>> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+const char* LevelText(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "";
+        case LogLevel::Warning: return "warning: ";
+        case LogLevel::Error: return "error: ";
+    }
+    return "";
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, const Object* context, std::string_view text) {
+    std::string line = LevelText(level);
+    if (context) {
+        line += '[';
+        line += context->name();
+        line += "] ";
+    }
+    line += text;
+
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.echo) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (state.file) {
+        std::fprintf(state.file, "%s\n", line.c_str());
+        std::fflush(state.file);
+    }
+    for (auto& [id, sink] : state.sinks) {
+        sink(level, line);
+    }
+}
+
+bool Log::OpenFile(const std::string& path) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.file) {
+        std::fclose(state.file);
+        state.file = nullptr;
+    }
+    if (path.empty()) return true;
+    state.file = std::fopen(path.c_str(), "a");
+    return state.file != nullptr;
+}
+
+void Log::CloseFile() { OpenFile({}); }
+
+void Log::SetEchoToStderr(bool echo) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
+}
+
+int Log::AddSink(Sink sink) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    const int id = state.nextSinkId++;
+    state.sinks.emplace_back(id, std::move(sink));
+    return id;
+}
+
+void Log::RemoveSink(int id) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+}
+
+LogCapture::LogCapture(bool echo) {
+    {
+        LogState& state = State();
+        std::lock_guard lock(state.mutex);
+        previousEcho_ = state.echo;
+        state.echo = echo;
+    }
+    sinkId_ = Log::AddSink([this](LogLevel, std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sinkId_);
+    Log::SetEchoToStderr(previousEcho_);
+}
+
+int LogCapture::Count(std::string_view text) const {
+    int count = 0;
+    for (const auto& line : lines_) {
+        if (line.find(text) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,63 @@
+#pragma once
+// Asset<T>: a field that names a data file (material, sound, animator, texture) by
+// path. The module that owns T registers how to load it; loaded assets are shared.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+namespace brakmoor {
+
+template <class T>
+class Asset {
+public:
+    Asset() = default;
+    Asset(std::shared_ptr<T> value, std::string path) : value_(std::move(value)), path_(std::move(path)) {}
+    T* get() const { return value_.get(); }
+    T* operator->() const { return value_.get(); }
+    T& operator*() const { return *value_; }
+    explicit operator bool() const { return value_ != nullptr; }
+    const std::string& path() const { return path_; }
+    const std::shared_ptr<T>& shared() const { return value_; }
+
+private:
+    std::shared_ptr<T> value_;
+    std::string path_;
+};
+
+class AssetLibrary {
+public:
+    static AssetLibrary& Instance();
+
+    template <class T>
+    using Loader = std::function<std::shared_ptr<T>(const std::string& path, std::string& error)>;
+
+    template <class T>
+    void RegisterLoader(Loader<T> loader) {
+        loaders_[std::type_index(typeid(T))] = [loader = std::move(loader)](const std::string& path,
+                                                                            std::string& error) {
+            return std::static_pointer_cast<void>(loader(path, error));
+        };
+    }
+
+    // Loads once per path and type; null with error set when it cannot.
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path, std::string& error) {
+        return std::static_pointer_cast<T>(LoadErased(std::type_index(typeid(T)), path, error));
+    }
+
+    // Drops assets that nothing else holds.
+    void UnloadUnused();
+    void Clear() { cache_.clear(); }
+
+private:
+    std::shared_ptr<void> LoadErased(std::type_index type, const std::string& path, std::string& error);
+    std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, std::string&)>> loaders_;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace brakmoor

@@ -1,0 +1,61 @@
+#include "engine/data/data_check.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/json.h"
+#include "engine/data/prefab_library.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+namespace brakmoor {
+namespace {
+std::map<std::string, DataCheck::Validator>& Validators() {
+    static std::map<std::string, DataCheck::Validator> validators;
+    return validators;
+}
+}  // namespace
+
+void DataCheck::RegisterValidator(std::string folder, Validator validator) {
+    Validators()[std::move(folder)] = std::move(validator);
+}
+
+std::vector<std::string> DataCheck::Run(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> errors;
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files.push_back(fs::relative(entry.path(), root).generic_string());
+        }
+    }
+    if (error) {
+        errors.push_back(root + ":0: cannot list the data folder: " + error.message());
+        return errors;
+    }
+    std::sort(files.begin(), files.end());
+    PrefabLibrary library(root);
+    for (const std::string& file : files) {
+        std::string text;
+        if (!ReadTextFile(root + "/" + file, text)) {
+            errors.push_back(file + ":0: cannot read the file");
+            continue;
+        }
+        JsonError parseError;
+        if (!ParseJson(text, parseError)) {
+            errors.push_back(file + ":" + std::to_string(parseError.line) + ": " + parseError.message);
+            continue;
+        }
+        const std::string folder = file.substr(0, file.find('/'));
+        if (file.starts_with("prefabs/") || (file.starts_with("scenes/") && file != "scenes/index.json")) {
+            library.Check(file, errors);
+        } else if (auto it = Validators().find(folder == file ? file : folder); it != Validators().end()) {
+            it->second(file, text, errors);
+        }
+    }
+    return errors;
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,23 @@
+#pragma once
+// Checks every data file: scenes and prefabs are loaded (and thrown away), every other
+// JSON file is parsed and handed to the validator registered for its folder.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brakmoor {
+
+class DataCheck {
+public:
+    // A validator reads one file (path relative to the data root) and adds
+    // "file:line: message" lines for what is wrong.
+    using Validator = std::function<void(const std::string& file, const std::string& text, std::vector<std::string>& errors)>;
+    static void RegisterValidator(std::string folder, Validator validator);
+
+    // Every error in every file under root; needs a running engine.
+    static std::vector<std::string> Run(const std::string& root);
+};
+
+}  // namespace brakmoor

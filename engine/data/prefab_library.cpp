@@ -1,0 +1,378 @@
+#include "engine/data/prefab_library.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/layers.h"
+#include "engine/core/transform.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/data/field_codec.h"
+#include "engine/data/json.h"
+#include "engine/data/load_context.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace brakmoor {
+
+bool ReadTextFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    text = buffer.str();
+    return true;
+}
+
+std::string PrefabLibrary::PrefabFile(std::string_view path) { return "prefabs/" + std::string(path) + ".json"; }
+
+// Reads one file: builds its objects inert, then resolves its "@path" references.
+class FileLoader final : public LoadContext {
+public:
+    FileLoader(PrefabLibrary& library, std::string file, int depth) : library_(library), depth_(depth) {
+        SetFile(std::move(file));
+    }
+
+    bool ReadDocument(JsonValue& document) {
+        std::string text;
+        if (!ReadTextFile(library_.assetRoot() + "/" + file(), text)) {
+            AddRawError(file() + ":0: cannot read the file");
+            return false;
+        }
+        JsonError error;
+        auto parsed = ParseJson(text, error);
+        if (!parsed) {
+            AddRawError(file() + ":" + std::to_string(error.line) + ": " + error.message);
+            return false;
+        }
+        document = std::move(*parsed);
+        return true;
+    }
+
+    GameObject* BuildPrefab(const JsonValue& document) {
+        isPrefab_ = true;
+        GameObject* root = BuildObject(document, nullptr);
+        if (root) roots_.push_back(root);
+        ResolveReferences();
+        return root;
+    }
+
+    void BuildScene(const JsonValue& document) {
+        if (!document.isObject()) {
+            Error(document.line(), "a scene file is an object with an \"objects\" list");
+            return;
+        }
+        for (const auto& [key, value] : document.members()) {
+            if (key == "objects") continue;
+            if (key == "name") continue;
+            Error(value.line(), "unknown key \"" + key + "\" in a scene file");
+        }
+        const JsonValue* objects = document.Find("objects");
+        if (!objects || !objects->isArray()) {
+            Error(document.line(), "a scene file needs an \"objects\" list");
+            return;
+        }
+        for (const JsonValue& item : objects->items()) {
+            if (GameObject* root = BuildObject(item, nullptr)) roots_.push_back(root);
+        }
+        ResolveReferences();
+    }
+
+    // Removes what was built, for a refused file.
+    void DiscardAll() {
+        World& world = Engine::Instance().world();
+        for (GameObject* root : roots_) world.DestroyNow(*root);
+        roots_.clear();
+    }
+
+    std::vector<GameObject*>& roots() { return roots_; }
+
+    void DeferReference(std::string_view path, int line, void* slot, Resolver resolve) override {
+        references_.push_back({std::string(path), line, field(), slot, resolve});
+    }
+
+    GameObject* LoadPrefab(std::string_view path, int line) override {
+        if (const std::string cycle = library_.CycleThrough(path); !cycle.empty()) {
+            Error(line, "prefab reference cycle: " + cycle);
+            return nullptr;
+        }
+        std::vector<std::string> nested;
+        GameObject* root = library_.LoadPrefab(std::string(path), nested, depth_ + 1);
+        for (auto& error : nested) AddRawError(std::move(error));
+        if (!root && nested.empty()) Error(line, "prefab \"" + std::string(path) + "\" cannot be used");
+        return root;
+    }
+
+private:
+    struct Reference {
+        std::string path;
+        int line;
+        std::string field;
+        void* slot;
+        Resolver resolve;
+    };
+
+    GameObject* BuildObject(const JsonValue& description, Transform* parent) {
+        SetField({});
+        if (!description.isObject()) {
+            Error(description.line(), std::string("an object description must be an object, not ") +
+                                          JsonValue::KindName(description.kind()));
+            return nullptr;
+        }
+        static constexpr std::string_view kKeys[] = {"name",     "tag",   "layer",      "active",  "position",
+                                                     "rotation", "scale", "components", "children", "prefab"};
+        for (const auto& [key, value] : description.members()) {
+            bool known = false;
+            for (std::string_view k : kKeys) known = known || key == k;
+            if (!known) Error(value.line(), "unknown key \"" + key + "\" in an object");
+        }
+
+        World& world = Engine::Instance().world();
+        GameObject* object = nullptr;
+        if (const JsonValue* prefab = description.Find("prefab")) {
+            if (!prefab->isString()) {
+                Error(prefab->line(), "\"prefab\" must be a prefab path");
+                return nullptr;
+            }
+            GameObject* source = LoadPrefab(prefab->string(), prefab->line());
+            if (!source) return nullptr;
+            object = world.Clone(*source, kTemplateScene);
+        } else {
+            object = world.NewObject("GameObject", kTemplateScene);
+        }
+        if (parent) object->transform()->SetParent(parent, false);
+
+        ReadObjectKeys(description, *object);
+        if (const JsonValue* components = description.Find("components")) ReadComponents(*components, *object);
+        if (const JsonValue* children = description.Find("children")) {
+            if (!children->isArray()) {
+                Error(children->line(), "\"children\" must be a list of objects");
+            } else {
+                for (const JsonValue& child : children->items()) BuildObject(child, object->transform());
+            }
+        }
+        return object;
+    }
+
+    void ReadObjectKeys(const JsonValue& description, GameObject& object) {
+        if (const JsonValue* name = description.Find("name")) {
+            if (name->isString()) object.SetName(name->string());
+            else Error(name->line(), "\"name\" must be a string");
+        }
+        if (const JsonValue* tag = description.Find("tag")) {
+            if (tag->isString()) object.SetTag(tag->string());
+            else Error(tag->line(), "\"tag\" must be a string");
+        }
+        if (const JsonValue* layer = description.Find("layer")) ReadLayer(*layer, object);
+        if (const JsonValue* active = description.Find("active")) {
+            bool value = true;
+            SetField("active");
+            if (FieldTraits<bool>::Load(*active, value, *this)) object.SetActive(value);
+            SetField({});
+        }
+        Transform& transform = *object.transform();
+        if (const JsonValue* position = description.Find("position")) {
+            Vector3 value;
+            SetField("position");
+            if (FieldTraits<Vector3>::Load(*position, value, *this)) transform.SetLocalPosition(value);
+        }
+        if (const JsonValue* rotation = description.Find("rotation")) {
+            Quaternion value;
+            SetField("rotation");
+            if (FieldTraits<Quaternion>::Load(*rotation, value, *this)) transform.SetLocalRotation(value);
+        }
+        if (const JsonValue* scale = description.Find("scale")) {
+            Vector3 value;
+            SetField("scale");
+            if (FieldTraits<Vector3>::Load(*scale, value, *this)) transform.SetLocalScale(value);
+        }
+        SetField({});
+    }
+
+    void ReadLayer(const JsonValue& layer, GameObject& object) {
+        if (layer.isString()) {
+            const int index = Layers::Instance().NameToLayer(layer.string());
+            if (index < 0) {
+                Error(layer.line(), "unknown layer \"" + layer.string() + "\"");
+                return;
+            }
+            object.SetLayer(index);
+            return;
+        }
+        const auto index = layer.integer();
+        if (!index || *index < 0 || *index > 31) {
+            Error(layer.line(), "\"layer\" must be a layer name or a number from 0 to 31");
+            return;
+        }
+        object.SetLayer(static_cast<int>(*index));
+    }
+
+    void ReadComponents(const JsonValue& list, GameObject& object) {
+        if (!list.isArray()) {
+            Error(list.line(), "\"components\" must be a list");
+            return;
+        }
+        for (const JsonValue& description : list.items()) {
+            SetField({});
+            if (!description.isObject()) {
+                Error(description.line(), "a component must be an object with a \"type\"");
+                continue;
+            }
+            const JsonValue* typeName = description.Find("type");
+            if (!typeName || !typeName->isString()) {
+                Error(description.line(), "a component needs a \"type\" name");
+                continue;
+            }
+            const TypeInfo* type = TypeRegistry::Instance().Find(typeName->string());
+            if (!type) {
+                Error(typeName->line(), "unknown component \"" + typeName->string() + "\"");
+                continue;
+            }
+            Component* component = nullptr;
+            for (int i = 0; i < object.componentCount() && !component; ++i) {
+                if (&object.GetComponentAt(i)->GetType() == type) component = object.GetComponentAt(i);
+            }
+            if (type->name() == "Transform") {
+                Error(typeName->line(), "the transform is set with position, rotation and scale");
+                continue;
+            }
+            if (!component) component = object.AddComponent(*type);
+            if (!component) {
+                Error(typeName->line(), "component \"" + type->name() + "\" cannot be created");
+                continue;
+            }
+            ReadFields(description, *type, *component);
+        }
+        SetField({});
+    }
+
+    void ReadFields(const JsonValue& description, const TypeInfo& type, Component& component) {
+        for (const auto& [key, value] : description.members()) {
+            if (key == "type") continue;
+            SetField(type.name() + "." + key);
+            if (key == "enabled") {
+                bool enabled = true;
+                if (FieldTraits<bool>::Load(value, enabled, *this)) component.SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* field = type.FindField(key);
+            if (!field) {
+                Error(value.line(), "unknown field");
+                continue;
+            }
+            field->codec->Load(value, field->access(&component), *this);
+        }
+    }
+
+    GameObject* Lookup(std::string_view path) const {
+        if (isPrefab_) {
+            if (roots_.empty()) return nullptr;
+            if (path.empty()) return roots_.front();
+            Transform* found = roots_.front()->transform()->Find(path);
+            return found ? found->gameObject() : nullptr;
+        }
+        const size_t slash = path.find('/');
+        const std::string_view rootName = path.substr(0, slash);
+        for (GameObject* root : roots_) {
+            if (root->name() != rootName) continue;
+            if (slash == std::string_view::npos) return root;
+            if (Transform* found = root->transform()->Find(path.substr(slash + 1))) return found->gameObject();
+        }
+        return nullptr;
+    }
+
+    void ResolveReferences() {
+        for (const Reference& reference : references_) {
+            SetField(reference.field);
+            GameObject* target = Lookup(reference.path);
+            if (!target) {
+                Error(reference.line, "no object at \"@" + reference.path + "\" in this file");
+                continue;
+            }
+            std::string whyNot;
+            if (!reference.resolve(reference.slot, *target, whyNot)) {
+                Error(reference.line, "\"@" + reference.path + "\" " + whyNot);
+            }
+        }
+        references_.clear();
+        SetField({});
+    }
+
+    PrefabLibrary& library_;
+    int depth_;
+    bool isPrefab_ = false;
+    std::vector<GameObject*> roots_;
+    std::vector<Reference> references_;
+};
+
+std::string PrefabLibrary::CycleThrough(std::string_view path) const {
+    bool found = false;
+    for (const std::string& loading : loading_) found = found || loading == path;
+    if (!found) return {};
+    std::string chain;
+    for (const std::string& step : loading_) chain += step + " -> ";
+    return chain + std::string(path);
+}
+
+PrefabLibrary::PrefabLibrary(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+
+PrefabLibrary::~PrefabLibrary() = default;  // templates are world objects; the world frees them
+
+GameObject* PrefabLibrary::Get(std::string_view path, std::vector<std::string>& errors) {
+    return LoadPrefab(std::string(path), errors, 0);
+}
+
+GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth) {
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        if (it->second) return it->second;
+    }
+    if (const std::string cycle = CycleThrough(path); !cycle.empty()) {
+        errors.push_back(PrefabFile(path) + ":1: prefab reference cycle: " + cycle);
+        return nullptr;
+    }
+    loading_.push_back(path);
+    FileLoader loader(*this, PrefabFile(path), depth);
+    JsonValue document;
+    GameObject* root = nullptr;
+    if (loader.ReadDocument(document)) root = loader.BuildPrefab(document);
+    loading_.pop_back();
+    for (const std::string& error : loader.errors()) errors.push_back(error);
+    if (loader.failed()) {
+        loader.DiscardAll();
+        return nullptr;
+    }
+    templates_[path] = root;
+    return root;
+}
+
+bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>& roots,
+                              std::vector<std::string>& errors) {
+    FileLoader loader(*this, file, 0);
+    JsonValue document;
+    if (loader.ReadDocument(document)) loader.BuildScene(document);
+    for (const std::string& error : loader.errors()) errors.push_back(error);
+    if (loader.failed()) {
+        loader.DiscardAll();
+        return false;
+    }
+    roots = loader.roots();
+    return true;
+}
+
+bool PrefabLibrary::Check(const std::string& file, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    if (file.starts_with("prefabs/") && file.ends_with(".json")) {
+        const std::string path = file.substr(8, file.size() - 8 - 5);
+        LoadPrefab(path, errors, 0);
+    } else {
+        std::vector<GameObject*> roots;
+        if (LoadScene(file, roots, errors)) {
+            World& world = Engine::Instance().world();
+            for (GameObject* root : roots) world.DestroyNow(*root);
+        }
+    }
+    return errors.size() == before;
+}
+
+}  // namespace brakmoor

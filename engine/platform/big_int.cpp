@@ -1,0 +1,159 @@
+// BigInt over Boost.Multiprecision cpp_int, placed in the object's own buffer.
+#include "engine/platform/big_int.h"
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace brakmoor {
+namespace {
+
+using Integer = boost::multiprecision::cpp_int;
+
+}  // namespace
+
+#define BRAKMOOR_VALUE(object) (*std::launder(reinterpret_cast<Integer*>((object).storage_)))
+
+namespace {
+
+// Decimal digits per step when building a value from text: 10^18 fits in 64 bits.
+constexpr std::size_t kChunkDigits = 18;
+
+uint64_t PowerOfTenU64(std::size_t exponent) {
+    uint64_t value = 1;
+    for (std::size_t i = 0; i < exponent; ++i) value *= 10;
+    return value;
+}
+
+}  // namespace
+
+BigInt::BigInt() {
+    static_assert(sizeof(Integer) <= sizeof(storage_), "cpp_int no longer fits BigInt's buffer");
+    static_assert(alignof(Integer) <= alignof(BigInt), "cpp_int needs a stronger alignment than BigInt's buffer");
+    new (storage_) Integer();
+}
+BigInt::BigInt(int64_t value) { new (storage_) Integer(value); }
+BigInt::BigInt(const BigInt& other) { new (storage_) Integer(BRAKMOOR_VALUE(other)); }
+BigInt::BigInt(BigInt&& other) noexcept { new (storage_) Integer(std::move(BRAKMOOR_VALUE(other))); }
+
+BigInt& BigInt::operator=(const BigInt& other) {
+    BRAKMOOR_VALUE(*this) = BRAKMOOR_VALUE(other);
+    return *this;
+}
+
+BigInt& BigInt::operator=(BigInt&& other) noexcept {
+    BRAKMOOR_VALUE(*this) = std::move(BRAKMOOR_VALUE(other));
+    return *this;
+}
+
+BigInt::~BigInt() { BRAKMOOR_VALUE(*this).~Integer(); }
+
+std::optional<BigInt> BigInt::Parse(std::string_view text, std::string* error) {
+    auto fail = [error](std::string message) -> std::optional<BigInt> {
+        if (error) *error = std::move(message);
+        return std::nullopt;
+    };
+    if (text.empty()) return fail("empty text is not a number");
+    bool negative = false;
+    std::size_t start = 0;
+    if (text[0] == '+' || text[0] == '-') {
+        negative = text[0] == '-';
+        start = 1;
+    }
+    if (start == text.size()) return fail("a sign without digits is not a number");
+    for (std::size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9') {
+            const bool printable = c >= 0x20 && c < 0x7f;
+            return fail(printable ? "'" + std::string(1, c) + "' at position " + std::to_string(i) + " is not a digit"
+                                  : "byte " + std::to_string(static_cast<unsigned char>(c)) + " at position " +
+                                        std::to_string(i) + " is not a digit");
+        }
+    }
+    std::string_view digits = text.substr(start);
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (digits.size() > kMaxDigits) {
+        return fail("more than " + std::to_string(kMaxDigits) + " digits");
+    }
+
+    BigInt result;
+    Integer& value = BRAKMOOR_VALUE(result);
+    std::size_t first = digits.size() % kChunkDigits;
+    if (first == 0) first = kChunkDigits;
+    for (std::size_t pos = 0; pos < digits.size();) {
+        const std::size_t length = pos == 0 ? first : kChunkDigits;
+        uint64_t chunk = 0;
+        for (std::size_t i = 0; i < length; ++i) chunk = chunk * 10 + static_cast<uint64_t>(digits[pos + i] - '0');
+        value *= PowerOfTenU64(length);
+        value += chunk;
+        pos += length;
+    }
+    if (negative) value = -value;
+    return result;
+}
+
+std::optional<BigInt> BigInt::PowerOfTen(int exponent) {
+    if (exponent < 0 || static_cast<std::size_t>(exponent) > kMaxDigits) return std::nullopt;
+    BigInt result;
+    BRAKMOOR_VALUE(result) = boost::multiprecision::pow(Integer(10), static_cast<unsigned>(exponent));
+    return result;
+}
+
+std::string BigInt::ToString() const { return BRAKMOOR_VALUE(*this).str(); }
+
+std::optional<int64_t> BigInt::ToInt64() const {
+    const Integer& value = BRAKMOOR_VALUE(*this);
+    if (value < std::numeric_limits<int64_t>::min() || value > std::numeric_limits<int64_t>::max()) {
+        return std::nullopt;
+    }
+    return value.convert_to<int64_t>();
+}
+
+int64_t BigInt::ToInt64Saturated() const {
+    if (auto exact = ToInt64()) return *exact;
+    return Sign() < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+}
+
+int BigInt::Sign() const { return BRAKMOOR_VALUE(*this).sign(); }
+
+std::size_t BigInt::DigitCount() const {
+    std::string text = ToString();
+    return text[0] == '-' ? text.size() - 1 : text.size();
+}
+
+std::optional<BigInt::QuotientRemainder> BigInt::DivMod(const BigInt& divisor) const {
+    if (divisor.IsZero()) return std::nullopt;
+    QuotientRemainder result;
+    boost::multiprecision::divide_qr(BRAKMOOR_VALUE(*this), BRAKMOOR_VALUE(divisor), BRAKMOOR_VALUE(result.quotient),
+                                     BRAKMOOR_VALUE(result.remainder));
+    return result;
+}
+
+BigInt& BigInt::operator+=(const BigInt& other) {
+    BRAKMOOR_VALUE(*this) += BRAKMOOR_VALUE(other);
+    return *this;
+}
+
+BigInt& BigInt::operator-=(const BigInt& other) {
+    BRAKMOOR_VALUE(*this) -= BRAKMOOR_VALUE(other);
+    return *this;
+}
+
+BigInt& BigInt::operator*=(const BigInt& other) {
+    BRAKMOOR_VALUE(*this) *= BRAKMOOR_VALUE(other);
+    return *this;
+}
+
+BigInt BigInt::operator-() const {
+    BigInt result(*this);
+    BRAKMOOR_VALUE(result) = -BRAKMOOR_VALUE(result);
+    return result;
+}
+
+int BigInt::Compare(const BigInt& a, const BigInt& b) { return BRAKMOOR_VALUE(a).compare(BRAKMOOR_VALUE(b)); }
+
+#undef BRAKMOOR_VALUE
+
+}  // namespace brakmoor

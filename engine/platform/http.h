@@ -1,0 +1,54 @@
+#pragma once
+// Asynchronous HTTP GET of text and images over libcurl's multi interface. Nothing
+// runs on other threads: Poll, called once a frame, advances every transfer and
+// runs the callbacks of those that finished.
+//
+// Limits: http and https only (redirects too), at most 5 redirects, certificates
+// always verified, connect 5 s and total 15 s by default, body at most 2 MiB for
+// text and 8 MiB for images.
+
+#include "engine/platform/http_request.h"
+#include "engine/platform/http_response.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace brakmoor {
+
+class Http {
+public:
+    static constexpr std::size_t kMaxTextBytes = 2u << 20;
+    static constexpr std::size_t kMaxImageBytes = 8u << 20;
+    static constexpr int kMaxRedirects = 5;
+    static constexpr int kDefaultConnectTimeoutMs = 5000;
+    static constexpr int kDefaultTotalTimeoutMs = 15000;
+
+    // Runs on the game thread, from Poll, once the request has finished.
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    static Http& Instance();
+    Http();
+    ~Http();  // cancels what is still running
+    Http(const Http&) = delete;
+    Http& operator=(const Http&) = delete;
+
+    HttpRequest GetText(std::string_view url, Callback callback = {});
+    // PNG or JPEG, decoded to RGBA when the body has arrived.
+    HttpRequest GetImage(std::string_view url, Callback callback = {});
+
+    void Poll();
+
+    // For tests and slow networks; applies to requests started afterwards.
+    void SetTimeouts(int connectTimeoutMs, int totalTimeoutMs);
+    int activeCount() const;
+
+    struct Impl;
+
+private:
+    HttpRequest Start(std::string_view url, bool image, Callback callback);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brakmoor

@@ -1,0 +1,24 @@
+#include "engine/platform/social.h"
+
+#include "engine/platform/local_social.h"
+
+#include <utility>
+
+namespace brakmoor {
+
+Social& Social::Instance() {
+    static Social social;
+    return social;
+}
+
+Social::Social() = default;
+Social::~Social() = default;
+
+void Social::SetService(std::unique_ptr<SocialService> service) { service_ = std::move(service); }
+
+SocialService& Social::service() {
+    if (!service_) service_ = std::make_unique<LocalSocial>();
+    return *service_;
+}
+
+}  // namespace brakmoor
