@@ -31,6 +31,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // Objects go first, while the schedulers they call into still exist.
     world_->DestroyAll();
+    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)();
+    shutdown_.clear();
+    systems_.clear();
     scenes_.reset();
     world_.reset();
     routines_.reset();
@@ -50,6 +53,8 @@ void Engine::AddSystem(EngineSystem* system) {
 }
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::AddShutdownCallback(std::function<void()> callback) { shutdown_.push_back(std::move(callback)); }
 
 void Engine::FixedSteps() {
     // Whole steps only; the rest of the frame time carries over to the next frame.

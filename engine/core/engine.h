@@ -7,6 +7,7 @@
 
 #include "engine/core/time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Runs when the engine shuts down, after every object is destroyed and before the
+    // schedulers go, latest added first: modules free their per-engine state here.
+    void AddShutdownCallback(std::function<void()> callback);
 
     // Pause/resume and quit, delivered to every component now.
     void NotifyApplicationPause(bool paused);
@@ -65,6 +69,7 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
+    std::vector<std::function<void()>> shutdown_;
 };
 
 }  // namespace brakmoor
