@@ -12,9 +12,10 @@ namespace {
 
 using Integer = boost::multiprecision::cpp_int;
 
-}  // namespace
+Integer& Get(std::byte* storage) { return *std::launder(reinterpret_cast<Integer*>(storage)); }
+const Integer& Get(const std::byte* storage) { return *std::launder(reinterpret_cast<const Integer*>(storage)); }
 
-#define BRAKMOOR_VALUE(object) (*std::launder(reinterpret_cast<Integer*>((object).storage_)))
+}  // namespace
 
 namespace {
 
@@ -35,20 +36,20 @@ BigInt::BigInt() {
     new (storage_) Integer();
 }
 BigInt::BigInt(int64_t value) { new (storage_) Integer(value); }
-BigInt::BigInt(const BigInt& other) { new (storage_) Integer(BRAKMOOR_VALUE(other)); }
-BigInt::BigInt(BigInt&& other) noexcept { new (storage_) Integer(std::move(BRAKMOOR_VALUE(other))); }
+BigInt::BigInt(const BigInt& other) { new (storage_) Integer(Get(other.storage_)); }
+BigInt::BigInt(BigInt&& other) noexcept { new (storage_) Integer(std::move(Get(other.storage_))); }
 
 BigInt& BigInt::operator=(const BigInt& other) {
-    BRAKMOOR_VALUE(*this) = BRAKMOOR_VALUE(other);
+    Get(storage_) = Get(other.storage_);
     return *this;
 }
 
 BigInt& BigInt::operator=(BigInt&& other) noexcept {
-    BRAKMOOR_VALUE(*this) = std::move(BRAKMOOR_VALUE(other));
+    Get(storage_) = std::move(Get(other.storage_));
     return *this;
 }
 
-BigInt::~BigInt() { BRAKMOOR_VALUE(*this).~Integer(); }
+BigInt::~BigInt() { Get(storage_).~Integer(); }
 
 std::optional<BigInt> BigInt::Parse(std::string_view text, std::string* error) {
     auto fail = [error](std::string message) -> std::optional<BigInt> {
@@ -79,7 +80,7 @@ std::optional<BigInt> BigInt::Parse(std::string_view text, std::string* error) {
     }
 
     BigInt result;
-    Integer& value = BRAKMOOR_VALUE(result);
+    Integer& value = Get(result.storage_);
     std::size_t first = digits.size() % kChunkDigits;
     if (first == 0) first = kChunkDigits;
     for (std::size_t pos = 0; pos < digits.size();) {
@@ -97,14 +98,14 @@ std::optional<BigInt> BigInt::Parse(std::string_view text, std::string* error) {
 std::optional<BigInt> BigInt::PowerOfTen(int exponent) {
     if (exponent < 0 || static_cast<std::size_t>(exponent) > kMaxDigits) return std::nullopt;
     BigInt result;
-    BRAKMOOR_VALUE(result) = boost::multiprecision::pow(Integer(10), static_cast<unsigned>(exponent));
+    Get(result.storage_) = boost::multiprecision::pow(Integer(10), static_cast<unsigned>(exponent));
     return result;
 }
 
-std::string BigInt::ToString() const { return BRAKMOOR_VALUE(*this).str(); }
+std::string BigInt::ToString() const { return Get(storage_).str(); }
 
 std::optional<int64_t> BigInt::ToInt64() const {
-    const Integer& value = BRAKMOOR_VALUE(*this);
+    const Integer& value = Get(storage_);
     if (value < std::numeric_limits<int64_t>::min() || value > std::numeric_limits<int64_t>::max()) {
         return std::nullopt;
     }
@@ -116,7 +117,7 @@ int64_t BigInt::ToInt64Saturated() const {
     return Sign() < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 
-int BigInt::Sign() const { return BRAKMOOR_VALUE(*this).sign(); }
+int BigInt::Sign() const { return Get(storage_).sign(); }
 
 std::size_t BigInt::DigitCount() const {
     std::string text = ToString();
@@ -126,34 +127,32 @@ std::size_t BigInt::DigitCount() const {
 std::optional<BigInt::QuotientRemainder> BigInt::DivMod(const BigInt& divisor) const {
     if (divisor.IsZero()) return std::nullopt;
     QuotientRemainder result;
-    boost::multiprecision::divide_qr(BRAKMOOR_VALUE(*this), BRAKMOOR_VALUE(divisor), BRAKMOOR_VALUE(result.quotient),
-                                     BRAKMOOR_VALUE(result.remainder));
+    boost::multiprecision::divide_qr(Get(storage_), Get(divisor.storage_), Get(result.quotient.storage_),
+                                     Get(result.remainder.storage_));
     return result;
 }
 
 BigInt& BigInt::operator+=(const BigInt& other) {
-    BRAKMOOR_VALUE(*this) += BRAKMOOR_VALUE(other);
+    Get(storage_) += Get(other.storage_);
     return *this;
 }
 
 BigInt& BigInt::operator-=(const BigInt& other) {
-    BRAKMOOR_VALUE(*this) -= BRAKMOOR_VALUE(other);
+    Get(storage_) -= Get(other.storage_);
     return *this;
 }
 
 BigInt& BigInt::operator*=(const BigInt& other) {
-    BRAKMOOR_VALUE(*this) *= BRAKMOOR_VALUE(other);
+    Get(storage_) *= Get(other.storage_);
     return *this;
 }
 
 BigInt BigInt::operator-() const {
     BigInt result(*this);
-    BRAKMOOR_VALUE(result) = -BRAKMOOR_VALUE(result);
+    Get(result.storage_) = -Get(result.storage_);
     return result;
 }
 
-int BigInt::Compare(const BigInt& a, const BigInt& b) { return BRAKMOOR_VALUE(a).compare(BRAKMOOR_VALUE(b)); }
-
-#undef BRAKMOOR_VALUE
+int BigInt::Compare(const BigInt& a, const BigInt& b) { return Get(a.storage_).compare(Get(b.storage_)); }
 
 }  // namespace brakmoor
