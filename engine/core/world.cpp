@@ -99,11 +99,13 @@ void World::RunStarts() {
 }
 
 // The three walks are written out so each is a plain virtual call per component.
+// A component made during a walk waits for its Start, at the head of the next frame.
 void World::RunUpdates() {
     ++walking_;
     const size_t count = update_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* component = update_[i]) component->Update();
+        Component* component = update_[i];
+        if (component && component->started_) component->Update();
     }
     --walking_;
     CompactLists();
@@ -113,7 +115,8 @@ void World::RunLateUpdates() {
     ++walking_;
     const size_t count = lateUpdate_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (Component* component = lateUpdate_[i]) component->LateUpdate();
+        Component* component = lateUpdate_[i];
+        if (component && component->started_) component->LateUpdate();
     }
     --walking_;
     CompactLists();

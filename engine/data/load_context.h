@@ -33,7 +33,8 @@ public:
     // The inert template of a prefab, loading it if needed; null after reporting an error.
     virtual GameObject* LoadPrefab(std::string_view path, int line) = 0;
 
-    void AddRawError(std::string line) { errors_.push_back(std::move(line)); }
+    // Adds a ready "file:line: message"; a line already reported is not repeated.
+    void AddRawError(std::string line);
 
 private:
     std::string file_;

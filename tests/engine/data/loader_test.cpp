@@ -1,0 +1,321 @@
+// Scene and prefab files: every field kind, nested prefabs, references, and the errors
+// a broken file gives.
+
+#include "engine/core/layers.h"
+#include "engine/core/reflect.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/data_check.h"
+#include "engine/data/prefab_library.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/temp_data.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+namespace {
+
+enum class Mood { Calm, Angry, Tired };
+BRAKMOOR_ENUM(Mood, Calm, Angry, Tired)
+
+class Everything : public Component {
+    BRAKMOOR_REFLECT(Everything)
+public:
+    bool flag = false;
+    int32_t small = 0;
+    int64_t big = 0;
+    float single = 0;
+    double precise = 0;
+    std::string text;
+    Mood mood = Mood::Calm;
+    Vector3 offset{0.0f};
+    Quaternion turn{1, 0, 0, 0};
+    Color tint;
+    std::vector<int> numbers;
+    Ref<GameObject> target;
+    Ref<Transform> point;
+    Ref<Everything> sibling;
+    Ref<GameObject> coinPrefab;
+    std::vector<Ref<Transform>> points;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+
+private:
+    int hidden = 0;
+
+public:
+    int hiddenValue() const { return hidden; }
+};
+BRAKMOOR_COMPONENT(Everything, FIELD(flag), FIELD(small), FIELD(big), FIELD(single), FIELD(precise), FIELD(text),
+                   FIELD(mood), FIELD(offset), FIELD(turn), FIELD(tint), FIELD(numbers), FIELD(target), FIELD(point),
+                   FIELD(sibling), FIELD(coinPrefab), FIELD(points), FIELD(hidden))
+
+class SceneWatcher : public Component {
+    BRAKMOOR_REFLECT(SceneWatcher)
+public:
+    int value = 0;
+    static inline std::vector<std::string>* journal = nullptr;
+    void Awake() override {
+        if (journal) journal->push_back("Awake " + name());
+    }
+    void Start() override {
+        if (journal) journal->push_back("Start " + name());
+    }
+    void OnDestroy() override {
+        if (journal) journal->push_back("OnDestroy " + name());
+    }
+};
+BRAKMOOR_COMPONENT(SceneWatcher, FIELD(value))
+
+const char* kCoinPrefab = R"({
+  "name": "Coin", "tag": "Coin", "layer": 9,
+  "components": [ { "type": "Everything", "small": 5, "target": "@", "point": "@Mesh" } ],
+  "children": [ { "name": "Mesh", "position": [0, 0.5, 0] } ]
+})";
+
+const char* kScene = R"(// a scene with every kind of field
+{
+  "objects": [
+    {
+      "name": "Holder", "tag": "DoNotDestroy", "layer": "Water", "active": true,
+      "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+      "components": [
+        {
+          "type": "Everything",
+          "flag": true, "small": -12, "big": 9007199254740993, "single": 0.25, "precise": 0.1,
+          "text": "hello", "mood": "Tired", "offset": [1, 0, -1], "turn": [0, 180, 0],
+          "tint": "#FF800080", "numbers": [1, 2, 3],
+          "target": "@Other", "point": "@Other/Child", "sibling": "@Other",
+          "coinPrefab": "prefab:items/coin", "points": ["@Holder", "@Other/Child"], "hidden": 4
+        }
+      ]
+    },
+    { "name": "Other", "components": [ { "type": "Everything" } ],
+      "children": [ { "name": "Child" } ] },
+    { "prefab": "items/coin", "name": "PlacedCoin", "position": [5, 0, 0],
+      "components": [ { "type": "Everything", "small": 6 } ] },
+    { "name": "Sleeper", "active": false, "components": [ { "type": "Everything", "enabled": false } ] }
+  ]
+})";
+
+class LoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.Write("scenes/index.json", R"({"scenes": ["main", "second"]})");
+        data.Write("scenes/main.json", kScene);
+        data.Write("prefabs/items/coin.json", kCoinPrefab);
+        data.Write("physics.json", R"({"layers": ["Default", "", "", "", "Water", "UI", "", "", "", "Coin"]})");
+    }
+    TempData data;
+};
+
+TEST_F(LoaderTest, ReadsEveryFieldKindAndResolvesReferences) {
+    GameHarness game({.assetRoot = data.root()});
+    ASSERT_TRUE(game.LoadScene("main")) << (game.log().lines().empty() ? "" : game.log().lines().front());
+    GameObject* holder = game.Find("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->tag(), "DoNotDestroy");
+    EXPECT_EQ(holder->layer(), 4);
+    EXPECT_EQ(holder->transform()->localPosition(), Vector3(1, 2, 3));
+    EXPECT_NEAR(holder->transform()->localEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(holder->transform()->localScale(), Vector3(2, 2, 2));
+
+    auto* e = holder->GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->flag);
+    EXPECT_EQ(e->small, -12);
+    EXPECT_EQ(e->big, 9007199254740993LL) << "64-bit integers are exact";
+    EXPECT_FLOAT_EQ(e->single, 0.25f);
+    EXPECT_DOUBLE_EQ(e->precise, 0.1);
+    EXPECT_EQ(e->text, "hello");
+    EXPECT_EQ(e->mood, Mood::Tired);
+    EXPECT_EQ(e->offset, Vector3(1, 0, -1));
+    EXPECT_NEAR(Math::EulerAngles(e->turn).y, 180.0f, 1e-3f);
+    EXPECT_NEAR(e->tint.g, 128.0f / 255.0f, 1e-6f);
+    EXPECT_NEAR(e->tint.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_EQ(e->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(e->hiddenValue(), 4) << "private fields load too";
+
+    GameObject* other = game.Find("Other");
+    EXPECT_EQ(e->target.Get(), other);
+    EXPECT_EQ(e->point.Get(), other->transform()->Find("Child"));
+    EXPECT_EQ(e->sibling.Get(), other->GetComponent<Everything>());
+    ASSERT_EQ(e->points.size(), 2u);
+    EXPECT_EQ(e->points[0].Get(), holder->transform());
+
+    ASSERT_TRUE(e->coinPrefab);
+    GameObject* coinTemplate = e->coinPrefab.Get();
+    EXPECT_TRUE(coinTemplate->isTemplate());
+    EXPECT_FALSE(coinTemplate->activeInHierarchy());
+    EXPECT_EQ(coinTemplate->GetComponent<Everything>()->small, 5) << "a template's fields can be read";
+    EXPECT_EQ(coinTemplate->GetComponent<Everything>()->awakes, 0) << "templates are inert";
+    EXPECT_EQ(FindWithTag("Coin")->name(), "PlacedCoin") << "templates are not found";
+
+    GameObject* placed = game.Find("PlacedCoin");
+    auto* placedCoin = placed->GetComponent<Everything>();
+    EXPECT_EQ(placedCoin->small, 6) << "the instance overrides the nested prefab's field";
+    EXPECT_EQ(placedCoin->target.Get(), placed) << "references inside the prefab follow the instance";
+    EXPECT_EQ(placedCoin->point.Get(), placed->transform()->Find("Mesh"));
+    EXPECT_EQ(placed->layer(), 9);
+    EXPECT_EQ(placed->transform()->localPosition(), Vector3(5, 0, 0));
+
+    GameObject* copy = Instantiate(*coinTemplate);
+    EXPECT_EQ(copy->GetComponent<Everything>()->target.Get(), copy);
+    EXPECT_EQ(copy->GetComponent<Everything>()->awakes, 1);
+
+    GameObject* sleeper = FindObjectOfType<Everything>(true)->gameObject();
+    (void)sleeper;
+    std::vector<Everything*> all;
+    FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), 5u);
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* file;   // which file is broken
+    const char* text;
+    const char* error;  // expected error line (prefix)
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenData : public LoaderTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenData, GivesOneClearErrorAndRefusesTheFile) {
+    const BrokenCase& param = GetParam();
+    data.Write(param.file, param.text);
+    GameHarness game({.assetRoot = data.root()});
+    EXPECT_FALSE(game.LoadScene("main"));
+    ASSERT_EQ(game.log().lines().size(), 1u) << param.name << ": " << ::testing::PrintToString(game.log().lines());
+    EXPECT_EQ(game.log().lines().front().rfind(std::string("error: ") + param.error, 0), 0u)
+        << param.name << ": " << game.log().lines().front();
+    std::vector<GameObject*> none;
+    FindGameObjectsWithTag("Coin", none);
+    EXPECT_TRUE(none.empty()) << "nothing of a refused file is left";
+    EXPECT_EQ(FindObjectOfType<Everything>(true), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenData,
+    ::testing::Values(
+        BrokenCase{"truncated", "scenes/main.json", "{\n \"objects\": [\n  { \"name\": \"A\"", "scenes/main.json:3: unexpected end"},
+        BrokenCase{"bad_token", "scenes/main.json", "{\n \"objects\": [ @ ]\n}", "scenes/main.json:2: unexpected character '@'"},
+        BrokenCase{"unknown_component", "scenes/main.json",
+                   "{\"objects\": [\n{\"name\": \"A\", \"components\": [\n{\"type\": \"Nope\"}]}]}",
+                   "scenes/main.json:3: unknown component \"Nope\""},
+        BrokenCase{"unknown_field", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"nope\": 1}]}]}",
+                   "scenes/main.json:2: Everything.nope: unknown field"},
+        BrokenCase{"wrong_type", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\n\"small\": \"five\"}]}]}",
+                   "scenes/main.json:3: Everything.small: expected a number, found a string"},
+        BrokenCase{"fraction_for_int", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"small\": 1.5}]}]}",
+                   "scenes/main.json:1: Everything.small: expected a whole number"},
+        BrokenCase{"int_out_of_range", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"small\": 3000000000}]}]}",
+                   "scenes/main.json:1: Everything.small: 3000000000 is out of range"},
+        BrokenCase{"bad_enum", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\", \"mood\": \"Happy\"}]}]}",
+                   "scenes/main.json:1: Everything.mood: \"Happy\" is not one of Calm, Angry, Tired"},
+        BrokenCase{"missing_reference", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"target\": \"@Ghost\"}]}]}",
+                   "scenes/main.json:2: Everything.target: no object at \"@Ghost\""},
+        BrokenCase{"missing_prefab", "scenes/main.json",
+                   "{\"objects\": [\n{\"prefab\": \"items/ghost\"}]}", "prefabs/items/ghost.json:0: cannot read"},
+        BrokenCase{"broken_nested_prefab", "prefabs/items/coin.json", "{\"name\": \"Coin\",\n\"colour\": 1}",
+                   "prefabs/items/coin.json:2: unknown key \"colour\""},
+        BrokenCase{"prefab_cycle", "prefabs/items/coin.json",
+                   "{\"name\": \"Coin\", \"children\": [\n{\"prefab\": \"items/coin\"}]}",
+                   "prefabs/items/coin.json:2: prefab reference cycle: items/coin -> items/coin"},
+        BrokenCase{"bad_layer", "scenes/main.json", "{\"objects\": [{\"name\": \"A\",\n\"layer\": 40}]}",
+                   "scenes/main.json:2: \"layer\" must be a layer name or a number from 0 to 31"}),
+    [](const ::testing::TestParamInfo<BrokenCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(LoaderTest, PrefabCycleThroughASecondFileIsCaught) {
+    data.Write("prefabs/items/box.json", "{\"name\": \"Box\", \"children\": [\n{\"prefab\": \"items/coin\"}]}");
+    data.Write("prefabs/items/coin.json", "{\"name\": \"Coin\", \"children\": [\n{\"prefab\": \"items/box\"}]}");
+    GameHarness game({.assetRoot = data.root()});
+    std::vector<std::string> errors;
+    EXPECT_EQ(game.engine().scenes().prefabs().Get("items/coin", errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "prefabs/items/box.json:2: prefab reference cycle: items/coin -> items/box -> items/coin");
+}
+
+TEST_F(LoaderTest, DataCheckListsEveryErrorOfEveryFile) {
+    data.Write("scenes/second.json", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}");
+    data.Write("prefabs/items/bad.json", "{\"name\": 3}");
+    data.Write("materials/red.json", "{ broken");
+    GameHarness game({.assetRoot = data.root()});
+    const std::vector<std::string> errors = DataCheck::Run(data.root());
+    ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "materials/red.json:1: expected a quoted key");
+    EXPECT_EQ(errors[1], "prefabs/items/bad.json:1: \"name\" must be a string");
+    EXPECT_EQ(errors[2], "scenes/second.json:1: unknown component \"Nope\"");
+}
+
+TEST(ShippedData, PassesTheDataCheck) {
+    GameHarness game;
+    const std::vector<std::string> errors = DataCheck::Run(TestAssetRoot());
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+}
+
+class ScenesTest : public LoaderTest {
+protected:
+    void SetUp() override {
+        LoaderTest::SetUp();
+        data.Write("scenes/index.json", R"({"scenes": ["first", "second"]})");
+        data.Write("scenes/first.json", R"({"objects": [
+            {"name": "Keeper", "components": [{"type": "SceneWatcher", "value": 1}]},
+            {"name": "Old", "components": [{"type": "SceneWatcher"}]}]})");
+        data.Write("scenes/second.json", R"({"objects": [
+            {"name": "New", "components": [{"type": "SceneWatcher"}]}]})");
+        SceneWatcher::journal = &journal;
+    }
+    void TearDown() override { SceneWatcher::journal = nullptr; }
+    std::vector<std::string> journal;
+};
+
+TEST_F(ScenesTest, AsyncLoadReplacesSceneObjectsAndKeepsPersistentOnes) {
+    GameHarness game({.assetRoot = data.root()});
+    ASSERT_TRUE(game.LoadScene("first"));
+    auto* keeper = game.Find("Keeper")->GetComponent<SceneWatcher>();
+    DontDestroyOnLoad(keeper->gameObject());
+    game.Step();
+    keeper->value = 42;
+    Ref<GameObject> old(game.Find("Old"));
+
+    int loadedCalls = 0;
+    game.engine().scenes().AddSceneLoaded([&](const std::string& name, int index) {
+        ++loadedCalls;
+        EXPECT_EQ(name, "second");
+        EXPECT_EQ(index, 1);
+        EXPECT_FALSE(old) << "the old scene is gone before the callback";
+        EXPECT_NE(game.Find("New"), nullptr);
+        journal.push_back("sceneLoaded");
+    });
+    journal.clear();
+    auto operation = game.engine().scenes().LoadSceneAsync(1);
+    EXPECT_FALSE(operation->isDone());
+    game.Step();
+    EXPECT_FALSE(operation->isDone()) << "completes on a later frame";
+    EXPECT_TRUE(old);
+    ASSERT_TRUE(game.StepUntil([&] { return operation->isDone(); }, 5));
+    EXPECT_EQ(loadedCalls, 1);
+    game.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"OnDestroy Old", "Awake New", "sceneLoaded", "Start New"}));
+    EXPECT_EQ(game.Find("Keeper")->GetComponent<SceneWatcher>()->value, 42);
+    EXPECT_EQ(game.engine().scenes().activeSceneName(), "second");
+}
+
+TEST_F(ScenesTest, FailedLoadKeepsTheCurrentScene) {
+    data.Write("scenes/second.json", "{\"objects\": [{\"name\": \"New\", \"components\": [{\"type\": \"Nope\"}]}]}");
+    GameHarness game({.assetRoot = data.root()});
+    ASSERT_TRUE(game.LoadScene("first"));
+    auto operation = game.engine().scenes().LoadSceneAsync(1);
+    ASSERT_TRUE(game.StepUntil([&] { return operation->isDone(); }, 5));
+    EXPECT_TRUE(operation->failed());
+    EXPECT_NE(game.Find("Old"), nullptr);
+    EXPECT_EQ(game.Find("New"), nullptr);
+}
+
+}  // namespace
+}  // namespace brakmoor
