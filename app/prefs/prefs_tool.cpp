@@ -89,24 +89,36 @@ std::optional<std::string> CheckOperands(const Command& command, std::size_t cou
     return std::nullopt;
 }
 
-// Sets the value from text; nothing when the text is not a value of that type.
-std::optional<std::string> SetFromText(Prefs& prefs, const std::string& key, PrefType type, const std::string& text) {
+struct Value {
+    PrefType type = PrefType::Text;
+    int intValue = 0;
+    float floatValue = 0;
+    std::string text;
+};
+
+// The value of `set`, checked before the store is touched.
+std::optional<std::string> ParseValue(PrefType type, const std::string& text, Value& value) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
+    value.type = type;
     if (type == PrefType::Int) {
-        int value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
+        const auto [end, error] = std::from_chars(first, last, value.intValue);
         if (error != std::errc() || end != last) return "'" + text + "' is not a 32-bit integer";
-        prefs.SetInt(key, value);
     } else if (type == PrefType::Float) {
-        float value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end != last || std::isnan(value)) return "'" + text + "' is not a number";
-        prefs.SetFloat(key, value);
+        const auto [end, error] = std::from_chars(first, last, value.floatValue);
+        if (error != std::errc() || end != last || std::isnan(value.floatValue)) return "'" + text + "' is not a number";
     } else {
-        prefs.SetString(key, text);
+        value.text = text;
     }
     return std::nullopt;
+}
+
+void Apply(Prefs& prefs, const std::string& key, const Value& value) {
+    switch (value.type) {
+        case PrefType::Int: prefs.SetInt(key, value.intValue); break;
+        case PrefType::Float: prefs.SetFloat(key, value.floatValue); break;
+        case PrefType::Text: prefs.SetString(key, value.text); break;
+    }
 }
 
 std::vector<std::string> SetAsideFiles(const std::string& directory) {
@@ -147,6 +159,7 @@ PrefsTool::Result Execute(const Command& command, LogLines& log) {
     const std::string path = directory + "/" + Prefs::kFileName;
     const std::string& name = command.name;
     const bool writes = name == "set" || name == "delete" || name == "delete-all";
+    Value value;
     if (name != "set" && command.type) return Fail("--int, --float and --text go with set only");
 
     if (name == "check") {
@@ -163,6 +176,7 @@ PrefsTool::Result Execute(const Command& command, LogLines& log) {
     } else if (name == "set") {
         if (auto error = CheckOperands(command, 2, "set KEY VALUE --int|--float|--text")) return Fail(*error);
         if (!command.type) return Fail("set needs the value's type: --int, --float or --text");
+        if (auto error = ParseValue(*command.type, command.operands[1], value)) return Fail(*error);
     } else if (auto error = CheckOperands(command, 0, "delete-all")) {
         return Fail(*error);
     }
@@ -195,7 +209,7 @@ PrefsTool::Result Execute(const Command& command, LogLines& log) {
         return result;
     }
     if (name == "set") {
-        if (auto error = SetFromText(prefs, key, *command.type, command.operands[1])) return Fail(*error);
+        Apply(prefs, key, value);
     } else if (name == "delete") {
         if (!prefs.HasKey(key)) return Fail("no key '" + key + "'");
         prefs.DeleteKey(key);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -52,6 +53,7 @@ bool IsDamage(int code) {
 
 std::string ErrorText(sqlite3* db) {
     std::string text = db ? sqlite3_errmsg(db) : "out of memory";
+    if (db && sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY) text += " (its directory is read-only)";
     const int systemError = db ? sqlite3_system_errno(db) : 0;
     if (systemError != 0) {
         text += " (";
@@ -121,6 +123,21 @@ Outcome Validate(sqlite3* db) {
         return outcome;
     }
     if (value != "ok") return {Verdict::Damaged, "quick_check: " + value};
+    // SQLite reads a missing tail as zeros, so a short file can pass quick_check with
+    // silently changed values; its size must cover every page the header counts.
+    std::string pageCount, pageSize;
+    if (Outcome outcome = QueryFirst(db, "PRAGMA page_count", pageCount); outcome.verdict != Verdict::Ok) return outcome;
+    if (Outcome outcome = QueryFirst(db, "PRAGMA page_size", pageSize); outcome.verdict != Verdict::Ok) return outcome;
+    struct stat info {};
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file && stat(file, &info) == 0) {
+        const long long pages = std::strtoll(pageCount.c_str(), nullptr, 10);
+        const long long bytes = std::strtoll(pageSize.c_str(), nullptr, 10);
+        if (bytes <= 0 || info.st_size % bytes != 0 || info.st_size < pages * bytes) {
+            return {Verdict::Damaged, "file of " + std::to_string(info.st_size) + " bytes is shorter than its " +
+                                          pageCount + " pages of " + pageSize + " bytes"};
+        }
+    }
     if (Outcome outcome = QueryFirst(db, "PRAGMA user_version", value); outcome.verdict != Verdict::Ok) {
         return outcome;
     }
@@ -403,7 +420,7 @@ StoreReport PrefsDatabase::CheckIntegrity() {
     sqlite3_finalize(statement);
     std::string count;
     if (report.state == StoreState::Ok && QueryFirst(db, "SELECT count(*) FROM prefs", count).verdict == Verdict::Ok) {
-        report.keyCount = static_cast<std::size_t>(std::stoull(count));
+        report.keyCount = static_cast<std::size_t>(std::strtoull(count.c_str(), nullptr, 10));
     }
     return report;
 }

@@ -1,0 +1,16 @@
+#pragma once
+// Plugs the platform services into the frame loop: at the start of each frame the
+// HTTP client runs its transfers and callbacks, and finished URL openers are reaped.
+// Add it with Engine::AddSystem(&PlatformSystem::Instance()).
+
+#include "engine/core/engine_system.h"
+
+namespace brakmoor {
+
+class PlatformSystem : public EngineSystem {
+public:
+    static PlatformSystem& Instance();
+    void BeginFrame() override;
+};
+
+}  // namespace brakmoor

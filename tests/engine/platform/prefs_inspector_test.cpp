@@ -1,0 +1,183 @@
+// The save inspector, run as the built executable on real store files.
+#include "engine/platform/prefs.h"
+
+#include "tests/engine/platform/env_scope.h"
+#include "tests/engine/platform/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace brakmoor {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class PrefsInspector : public ::testing::Test {
+protected:
+    TempDir temp;
+    std::string dataDir = temp.File("data");
+    std::string store = dataDir + "/" + Prefs::kFileName;
+
+    ToolRun Run(std::vector<std::string> arguments, bool withDataDir = true) {
+        if (withDataDir) arguments.insert(arguments.begin(), {"--data-dir", dataDir});
+        arguments.insert(arguments.begin(), BRAKMOOR_PREFS_TOOL);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const std::string outPath = temp.File("stdout"), errPath = temp.File("stderr");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        ToolRun run;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    void ExpectOneLineFailure(const ToolRun& run, const std::string& part) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    }
+};
+
+TEST_F(PrefsInspector, SetListAndGetSeeWhatTheGameSees) {
+    EXPECT_EQ(Run({"set", "b.level", "12", "--int"}).exitCode, 0);
+    EXPECT_EQ(Run({"set", "a.health", "0.25", "--float"}).exitCode, 0);
+    EXPECT_EQ(Run({"--text", "set", "c.name", "tab\there"}).exitCode, 0) << "options may come first";
+    EXPECT_EQ(Run({"set", "d.neg", "-7", "--int"}).exitCode, 0) << "a negative number is a value, not an option";
+
+    const ToolRun list = Run({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "a.health\tfloat\t0.25\nb.level\tint\t12\nc.name\ttext\ttab\\there\nd.neg\tint\t-7\n");
+    EXPECT_EQ(Run({"get", "b.level"}).out, "12\n");
+
+    Prefs game(store);
+    EXPECT_EQ(game.GetInt("b.level"), 12);
+    EXPECT_EQ(game.GetFloat("a.health"), 0.25f);
+    EXPECT_EQ(game.GetString("c.name"), "tab\there");
+    game.SetString("e.fromGame", "yes");
+    ASSERT_TRUE(game.Save());
+    game.Close();
+    EXPECT_EQ(Run({"get", "e.fromGame"}).out, "yes\n");
+}
+
+TEST_F(PrefsInspector, DeleteAndDeleteAllSave) {
+    Run({"set", "a", "1", "--int"});
+    Run({"set", "b", "2", "--int"});
+    EXPECT_EQ(Run({"delete", "a"}).exitCode, 0);
+    EXPECT_EQ(Run({"list"}).out, "b\tint\t2\n");
+    ExpectOneLineFailure(Run({"delete", "a"}), "no key 'a'");
+    EXPECT_EQ(Run({"delete-all"}).exitCode, 0);
+    EXPECT_EQ(Run({"list"}).out, "");
+    EXPECT_EQ(Prefs(store).keyCount(), 0u);
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* messagePart;
+};
+
+class PrefsInspectorUsage : public PrefsInspector, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(PrefsInspectorUsage, FailsWithOneLine) {
+    ExpectOneLineFailure(Run(GetParam().arguments), GetParam().messagePart);
+    EXPECT_FALSE(std::filesystem::exists(store)) << "a refused command changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, PrefsInspectorUsage,
+    ::testing::Values(UsageCase{"no_command", {}, "no command"}, UsageCase{"unknown", {"show"}, "unknown command show"},
+                      UsageCase{"unknown_option", {"list", "--all"}, "unknown option --all"},
+                      UsageCase{"set_without_type", {"set", "a", "1"}, "--int, --float or --text"},
+                      UsageCase{"set_two_types", {"set", "a", "1", "--int", "--float"}, "only one"},
+                      UsageCase{"set_missing_value", {"set", "a", "--int"}, "usage"},
+                      UsageCase{"int_with_junk", {"set", "a", "12abc", "--int"}, "not a 32-bit integer"},
+                      UsageCase{"int_too_big", {"set", "a", "2147483648", "--int"}, "not a 32-bit integer"},
+                      UsageCase{"float_nan", {"set", "a", "nan", "--float"}, "not a number"},
+                      UsageCase{"float_words", {"set", "a", "half", "--float"}, "not a number"},
+                      UsageCase{"get_without_key", {"get"}, "usage"},
+                      UsageCase{"get_missing", {"get", "nothing"}, "no key"},
+                      UsageCase{"type_on_list", {"list", "--int"}, "set only"},
+                      UsageCase{"list_extra", {"list", "x"}, "usage"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PrefsInspector, HelpDescribesEveryCommand) {
+    const ToolRun help = Run({"--help"}, false);
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* word : {"list", "get KEY", "set KEY VALUE", "--int", "--float", "--text", "delete KEY",
+                             "delete-all", "check", "--data-dir", "XDG_DATA_HOME"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST_F(PrefsInspector, CheckReportsAMissingAGoodAndADamagedStore) {
+    const ToolRun missing = Run({"check"});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.out.find("missing"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(store)) << "check creates nothing";
+
+    Run({"set", "a", "1", "--int"});
+    const ToolRun ok = Run({"check"});
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_NE(ok.out.find("ok: "), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("1 key"), std::string::npos) << ok.out;
+
+    WriteFile(store, "not a database at all, but long enough to look like one..........................................");
+    const std::string damaged = ReadFile(store);
+    ExpectOneLineFailure(Run({"check"}), "damaged");
+    ExpectOneLineFailure(Run({"list"}), "not a database");
+    EXPECT_EQ(ReadFile(store), damaged) << "reading commands leave a damaged store alone";
+
+    const ToolRun set = Run({"set", "a", "2", "--int"});
+    EXPECT_EQ(set.exitCode, 0);
+    EXPECT_NE(set.err.find("moved it to"), std::string::npos) << set.err;
+    const ToolRun after = Run({"check"});
+    EXPECT_EQ(after.exitCode, 0);
+    EXPECT_NE(after.out.find("set aside earlier: prefs.db.corrupt-"), std::string::npos) << after.out;
+}
+
+TEST_F(PrefsInspector, ASaveThatFailsExitsWithItsCause) {
+    std::filesystem::create_directories(dataDir);
+    // A directory where the store's temporary file would go: the store cannot be created.
+    std::filesystem::create_directories(store + ".new/blocker");
+    ExpectOneLineFailure(Run({"set", "a", "1", "--int"}), "cannot create a store");
+}
+
+TEST_F(PrefsInspector, WithoutDataDirItUsesXdgDataHome) {
+    ToolRun set;
+    {
+        EnvScope env;
+        env.Set("XDG_DATA_HOME", temp.File("xdg"));
+        set = Run({"set", "k", "v", "--text"}, false);
+    }
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(Prefs(temp.File("xdg/brakmoor/prefs.db")).GetString("k"), "v");
+}
+
+}  // namespace
+}  // namespace brakmoor
