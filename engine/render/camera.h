@@ -1,0 +1,89 @@
+#pragma once
+// A camera: projection, clear settings, draw order (depth), viewport rectangle and
+// culling mask, plus the conversions between world, viewport and screen points.
+//
+// Points:
+//   viewport: (0, 0) bottom-left .. (1, 1) top-right of the camera's rect; z = distance
+//             in world units in front of the camera.
+//   screen:   pixels of the render target, (0, 0) bottom-left; z as above.
+// The target is the game screen (App::screenWidth() x App::screenHeight(), 540 x 960
+// by default), also when nothing is drawn (headless runs project points the same way).
+//
+// Matrices follow GL: worldToCameraMatrix() flips z, since the engine is left-handed
+// with +z forward and GL cameras look down -z.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/reflect.h"
+#include "engine/data/field_traits.h"
+#include "engine/render/ray.h"
+#include "engine/render/rect.h"
+#include "engine/render/rect_field.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace brakmoor {
+
+// Skybox clears like SolidColor (there is no sky box).
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+BRAKMOOR_ENUM(CameraClearFlags, Skybox, SolidColor, Depth, Nothing)
+
+class Camera : public Component {
+    BRAKMOOR_REFLECT(Camera)
+public:
+    bool orthographic = false;
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float orthographicSize = 5.0f;  // half the view height in world units
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    float depth = 0.0f;       // lower draws first
+    Rect rect{0, 0, 1, 1};    // part of the target, in viewport units
+    int32_t cullingMask = -1;  // bit per layer; -1 sees everything
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The first enabled camera tagged "MainCamera" (in the order they were enabled);
+    // null when there is none.
+    static Camera* main();
+    // Enabled cameras on active objects, in draw order (depth, then enable order).
+    static void GetAllCameras(std::vector<Camera*>& out);
+
+    bool SeesLayer(int layer) const { return (static_cast<uint32_t>(cullingMask) >> layer) & 1u; }
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    Rect pixelRect() const;  // in target pixels, bottom-left origin
+    float aspect() const;
+
+    // GL camera space (right-handed, -z forward) to GL clip space.
+    Matrix4 projectionMatrix() const;
+    // Engine world space to GL camera space.
+    Matrix4 worldToCameraMatrix() const;
+    Matrix4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+    Vector3 WorldToViewportPoint(const Vector3& world) const;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+    Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+    Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
+    Vector3 ScreenToViewportPoint(const Vector3& screen) const;
+    // From the near plane through the point, direction of unit length.
+    Ray ViewportPointToRay(const Vector3& viewport) const;
+    Ray ScreenPointToRay(const Vector3& screen) const;
+
+    // Order in which this camera was last enabled; ties in depth go by it.
+    uint64_t enableOrder() const { return enableOrder_; }
+
+private:
+    uint64_t enableOrder_ = 0;
+};
+
+BRAKMOOR_COMPONENT(Camera, FIELD(orthographic), FIELD(fieldOfView), FIELD(orthographicSize), FIELD(nearClipPlane),
+                   FIELD(farClipPlane), FIELD(clearFlags), FIELD(backgroundColor), FIELD(depth), FIELD(rect),
+                   FIELD(cullingMask));
+
+}  // namespace brakmoor

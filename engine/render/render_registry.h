@@ -1,0 +1,55 @@
+#pragma once
+// What the renderer draws, per engine: enabled cameras, renderers, lights and effects
+// register here from OnEnable and leave from OnDisable, so a frame walks short lists
+// instead of the whole world.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace brakmoor {
+
+class Camera;
+class Light;
+class Renderer;
+class RenderSettings;
+class ParticleSystem;
+class Component;
+
+class RenderRegistry {
+public:
+    // The current engine's registry, made on first use and freed when the engine shuts down.
+    static RenderRegistry& Instance();
+    static RenderRegistry* TryInstance();
+
+    uint64_t NextOrder() { return ++order_; }
+
+    std::vector<Camera*> cameras;
+    std::vector<Renderer*> renderers;
+    std::vector<Light*> lights;
+    std::vector<RenderSettings*> settings;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<Component*> guiComponents;  // unused until a GUI pass asks
+
+    template <class T>
+    static void Add(std::vector<T*>& list, T* item) {
+        for (T* existing : list) {
+            if (existing == item) return;
+        }
+        list.push_back(item);
+    }
+    template <class T>
+    static void Remove(std::vector<T*>& list, T* item) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i] == item) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+        }
+    }
+
+private:
+    uint64_t order_ = 0;
+};
+
+}  // namespace brakmoor
