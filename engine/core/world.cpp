@@ -144,7 +144,10 @@ void World::QueueDestroy(Component& component, double atTime) {
 }
 
 int World::RunDestroys(double now) {
-    if (destroys_.empty()) return 0;
+    if (destroys_.empty()) {
+        CompactObjects();  // holes left by objects torn down outside the queue
+        return 0;
+    }
     destroysDue_.clear();
     size_t kept = 0;
     for (PendingDestroy& pending : destroys_) {

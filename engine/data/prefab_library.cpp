@@ -40,6 +40,10 @@ public:
             AddRawError(file() + ":0: cannot read the file");
             return false;
         }
+        return ParseDocument(text, document);
+    }
+
+    bool ParseDocument(const std::string& text, JsonValue& document) {
         JsonError error;
         auto parsed = ParseJson(text, error);
         if (!parsed) {
@@ -358,6 +362,21 @@ bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>&
     }
     roots = loader.roots();
     return true;
+}
+
+bool PrefabLibrary::CheckText(const std::string& file, const std::string& text, std::vector<std::string>& errors) {
+    FileLoader loader(*this, file, 0);
+    JsonValue document;
+    if (loader.ParseDocument(text, document)) {
+        if (document.isObject() && document.Find("objects")) {
+            loader.BuildScene(document);
+        } else {
+            loader.BuildPrefab(document);
+        }
+    }
+    for (const std::string& error : loader.errors()) errors.push_back(error);
+    loader.DiscardAll();
+    return !loader.failed();
 }
 
 bool PrefabLibrary::Check(const std::string& file, std::vector<std::string>& errors) {

@@ -24,6 +24,8 @@ public:
     bool LoadScene(const std::string& file, std::vector<GameObject*>& roots, std::vector<std::string>& errors);
     // Reads a file of either kind and throws the result away: the data check.
     bool Check(const std::string& file, std::vector<std::string>& errors);
+    // The same for text that is not on disk (fuzzing); file names it in errors.
+    bool CheckText(const std::string& file, const std::string& text, std::vector<std::string>& errors);
 
     const std::string& assetRoot() const { return assetRoot_; }
     // The file a prefab path names, relative to the asset root.
