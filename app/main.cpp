@@ -3,6 +3,7 @@
 // offscreen renderer plug in through AppPlatform).
 
 #include "app/app_options.h"
+#include "app/platform_boot.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -57,6 +58,7 @@ int Run(const AppOptions& options) {
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
 
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
+    PlatformBoot platform(engine, options.dataDir);
     std::string error;
     if (!Layers::Instance().Load(root, error)) {
         Log::Error("{}", error);
@@ -76,7 +78,6 @@ int Run(const AppOptions& options) {
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         engine.Frame(kFrameTime);
     }
-    engine.NotifyApplicationQuit();
     return 0;
 }
 

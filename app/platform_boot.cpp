@@ -1,0 +1,41 @@
+#include "app/platform_boot.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+#include "engine/platform/data_directory.h"
+#include "engine/platform/platform_system.h"
+#include "engine/platform/prefs.h"
+
+namespace brakmoor {
+
+PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) : engine_(engine) {
+    dataDirectory_ = DataDirectory::Prepare(dataDirOverride);
+    App& app = App::Instance();
+    if (dataDirectory_.empty()) {
+        Log::Warning("no data directory; progress is kept in memory for this run");
+        Prefs::Instance().OpenInMemory();
+    } else {
+        app.SetDataDirectory(dataDirectory_);
+        if (!Log::OpenFile(dataDirectory_ + "/brakmoor.log")) Log::Warning("cannot write the log file");
+        Prefs::Instance().Open(dataDirectory_ + "/" + Prefs::kFileName);
+    }
+    engine.AddSystem(&PlatformSystem::Instance());
+    // Components hear of pause and quit first; the store commits after them.
+    listener_ = app.AddListener([&engine](AppEvent event) {
+        switch (event) {
+            case AppEvent::Pause: engine.NotifyApplicationPause(true); break;
+            case AppEvent::Resume: engine.NotifyApplicationPause(false); break;
+            case AppEvent::Quit: engine.NotifyApplicationQuit(); break;
+        }
+    });
+}
+
+PlatformBoot::~PlatformBoot() {
+    App::Instance().RaiseQuit();
+    App::Instance().RemoveListener(listener_);
+    engine_.RemoveSystem(&PlatformSystem::Instance());
+    Log::CloseFile();
+}
+
+}  // namespace brakmoor
