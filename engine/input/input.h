@@ -1,0 +1,33 @@
+#pragma once
+// What game code reads, like the usual engine's Input: touches with phase and finger
+// id, the primary pointer as mouse button 0, and keys. Everything reads the state the
+// frame began with; with no engine running all of it reads as nothing held.
+
+#include "engine/core/math.h"
+#include "engine/input/key_code.h"
+#include "engine/input/touch.h"
+
+namespace brakmoor {
+
+class Input {
+public:
+    // Touches in the order their fingers went down, the mouse's left button included.
+    static int touchCount();
+    // A copy of touch i (0 <= i < touchCount()); a default touch outside that range.
+    static Touch GetTouch(int index);
+
+    // Button 0 is the primary pointer (the mouse, or the first finger on a touch screen).
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    // Pixels, origin bottom-left; z is 0. Keeps its last value after the pointer lifts.
+    static Vector3 mousePosition();
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    // Escape, or the platform's back key, went down this frame.
+    static bool backPressed();
+};
+
+}  // namespace brakmoor
