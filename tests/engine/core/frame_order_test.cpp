@@ -209,3 +209,31 @@ TEST_F(FrameOrderTest, InactiveObjectIsNotAwakenedUntilActivated) {
 
 }  // namespace
 }  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+class PauseListener : public Component {
+    BRAKMOOR_REFLECT(PauseListener)
+public:
+    std::vector<std::string> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { heard.push_back("quit"); }
+};
+BRAKMOOR_COMPONENT(PauseListener)
+
+TEST(ApplicationEvents, ReachLiveComponentsOnly) {
+    GameHarness game;
+    auto* live = GameObject::Create("live")->AddComponent<PauseListener>();
+    GameObject* sleeping = GameObject::Create("sleeping");
+    auto* inactive = sleeping->AddComponent<PauseListener>();
+    sleeping->SetActive(false);
+    game.engine().NotifyApplicationPause(true);
+    game.engine().NotifyApplicationPause(false);
+    game.engine().NotifyApplicationQuit();
+    EXPECT_EQ(live->heard, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(inactive->heard.empty());
+}
+
+}  // namespace
+}  // namespace brakmoor
