@@ -2,8 +2,11 @@
 #include "engine/platform/big_int.h"
 
 #include <boost/multiprecision/cpp_int.hpp>
+#include <fmt/format.h>
 
+#include <charconv>
 #include <limits>
+#include <vector>
 #include <new>
 #include <utility>
 
@@ -68,15 +71,14 @@ std::optional<BigInt> BigInt::Parse(std::string_view text, std::string* error) {
         const char c = text[i];
         if (c < '0' || c > '9') {
             const bool printable = c >= 0x20 && c < 0x7f;
-            return fail(printable ? "'" + std::string(1, c) + "' at position " + std::to_string(i) + " is not a digit"
-                                  : "byte " + std::to_string(static_cast<unsigned char>(c)) + " at position " +
-                                        std::to_string(i) + " is not a digit");
+            return fail(printable ? fmt::format("'{}' at position {} is not a digit", c, i)
+                                  : fmt::format("byte {} at position {} is not a digit", static_cast<unsigned char>(c), i));
         }
     }
     std::string_view digits = text.substr(start);
     while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
     if (digits.size() > kMaxDigits) {
-        return fail("more than " + std::to_string(kMaxDigits) + " digits");
+        return fail(fmt::format("more than {} digits", kMaxDigits));
     }
 
     BigInt result;
@@ -102,7 +104,31 @@ std::optional<BigInt> BigInt::PowerOfTen(int exponent) {
     return result;
 }
 
-std::string BigInt::ToString() const { return Get(storage_).str(); }
+std::string BigInt::ToString() const {
+    // Written out in 18-digit chunks rather than with cpp_int::str(): that one, inlined
+    // at -O3, trips a false GCC 12 -Wrestrict inside std::string.
+    Integer value = boost::multiprecision::abs(Get(storage_));
+    const Integer chunkDivisor(PowerOfTenU64(kChunkDigits));
+    std::vector<uint64_t> chunks;
+    do {
+        Integer quotient, remainder;
+        boost::multiprecision::divide_qr(value, chunkDivisor, quotient, remainder);
+        chunks.push_back(remainder.convert_to<uint64_t>());
+        value = std::move(quotient);
+    } while (!value.is_zero());
+
+    std::string text;
+    text.reserve(chunks.size() * kChunkDigits + 1);
+    if (Sign() < 0) text.push_back('-');
+    char digits[24];
+    for (std::size_t i = chunks.size(); i-- > 0;) {
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, chunks[i]);
+        const std::size_t length = static_cast<std::size_t>(end - digits);
+        if (i + 1 != chunks.size()) text.append(kChunkDigits - length, '0');
+        text.append(digits, length);
+    }
+    return text;
+}
 
 std::optional<int64_t> BigInt::ToInt64() const {
     const Integer& value = Get(storage_);

@@ -177,11 +177,13 @@ bool Prefs::Save() {
             return false;
         }
     }
-    for (Map::value_type* item : dirty_) item->second.dirty = false;
+    bool anyErased = false;
     for (Map::value_type* item : dirty_) {
-        if (item->second.erased) entries_.erase(entries_.find(std::string_view(item->first)));
+        item->second.dirty = false;
+        anyErased = anyErased || item->second.erased;
     }
     dirty_.clear();
+    if (anyErased) std::erase_if(entries_, [](const auto& item) { return item.second.erased; });
     wipePending_ = false;
     return true;
 }
