@@ -1,0 +1,71 @@
+// Makes clips and controllers loadable as Asset<AnimationClip> / Asset<AnimatorController>
+// fields and lets the data check validate data/animations and data/animators.
+
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/clip_parser.h"
+#include "engine/anim/controller_parser.h"
+#include "engine/core/engine.h"
+#include "engine/data/asset.h"
+#include "engine/data/data_check.h"
+#include "engine/data/prefab_library.h"
+
+namespace brakmoor {
+namespace {
+
+std::string AssetRoot() {
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->assetRoot() : std::string("data");
+}
+
+std::string Joined(const std::vector<std::string>& errors) {
+    std::string text;
+    for (const std::string& error : errors) text += (text.empty() ? "" : "; ") + error;
+    return text;
+}
+
+std::shared_ptr<const AnimationClip> ResolveClip(const std::string& path, std::string& error) {
+    return AssetLibrary::Instance().Load<AnimationClip>(path, error);
+}
+
+std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(AssetRoot() + "/" + path, text)) {
+        error = "no such file";
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto clip = ParseAnimationClip(text, path, errors);
+    if (!clip) error = Joined(errors);
+    return clip;
+}
+
+std::shared_ptr<AnimatorController> LoadController(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadTextFile(AssetRoot() + "/" + path, text)) {
+        error = "no such file";
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto controller = ParseAnimatorController(text, path, ResolveClip, errors);
+    if (!controller) error = Joined(errors);
+    return controller;
+}
+
+struct Registration {
+    Registration() {
+        AssetLibrary::Instance().RegisterLoader<AnimationClip>(LoadClip);
+        AssetLibrary::Instance().RegisterLoader<AnimatorController>(LoadController);
+        DataCheck::RegisterValidator("animations", [](const std::string& file, const std::string& text,
+                                                      std::vector<std::string>& errors) {
+            ParseAnimationClip(text, file, errors);
+        });
+        DataCheck::RegisterValidator("animators", [](const std::string& file, const std::string& text,
+                                                     std::vector<std::string>& errors) {
+            ParseAnimatorController(text, file, ResolveClip, errors);
+        });
+    }
+};
+const Registration registration;
+
+}  // namespace
+}  // namespace brakmoor

@@ -1,0 +1,106 @@
+#pragma once
+// Typed reading of JSON members for the animation and audio data files, reporting every
+// problem as "file:line: message". Unknown keys are errors too: a typo never goes unseen.
+
+#include "engine/core/math.h"
+#include "engine/data/json.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brakmoor {
+
+class JsonFields {
+public:
+    JsonFields(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+
+    const std::string& file() const { return file_; }
+    size_t errorCount() const { return errors_.size(); }
+
+    void Error(int line, std::string_view message) {
+        errors_.push_back(file_ + ":" + std::to_string(line) + ": " + std::string(message));
+    }
+
+    // Reports keys of object that are not in allowed.
+    void CheckKeys(const JsonValue& object, std::initializer_list<std::string_view> allowed) {
+        for (const auto& [key, value] : object.members()) {
+            bool known = false;
+            for (std::string_view name : allowed) known = known || key == name;
+            if (!known) Error(value.line(), "unknown key \"" + key + "\"");
+        }
+    }
+
+    // The member of the wanted kind; null (with an error when required or mistyped) otherwise.
+    const JsonValue* Member(const JsonValue& object, std::string_view key, JsonValue::Kind kind, bool required) {
+        const JsonValue* value = object.Find(key);
+        if (!value) {
+            if (required) Error(object.line(), "missing \"" + std::string(key) + "\"");
+            return nullptr;
+        }
+        if (value->kind() != kind) {
+            Error(value->line(), "\"" + std::string(key) + "\" must be " + JsonValue::KindName(kind) + ", not " +
+                                     JsonValue::KindName(value->kind()));
+            return nullptr;
+        }
+        return value;
+    }
+
+    // Leaves out unchanged when the member is absent and not required.
+    bool Number(const JsonValue& object, std::string_view key, float& out, bool required, float low, float high) {
+        const JsonValue* value = Member(object, key, JsonValue::Kind::Number, required);
+        if (!value) return !required && !object.Find(key);
+        const double number = value->number();
+        if (!(number >= low && number <= high)) {
+            Error(value->line(), "\"" + std::string(key) + "\" must be between " + Text(low) + " and " + Text(high));
+            return false;
+        }
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    bool Bool(const JsonValue& object, std::string_view key, bool& out, bool required) {
+        const JsonValue* value = Member(object, key, JsonValue::Kind::Bool, required);
+        if (!value) return !required && !object.Find(key);
+        out = value->boolean();
+        return true;
+    }
+
+    bool String(const JsonValue& object, std::string_view key, std::string& out, bool required) {
+        const JsonValue* value = Member(object, key, JsonValue::Kind::String, required);
+        if (!value) return !required && !object.Find(key);
+        out = value->string();
+        return true;
+    }
+
+    // [x, y, z] of numbers.
+    bool Vector(const JsonValue& value, Vector3& out) {
+        if (!value.isArray() || value.items().size() != 3) {
+            Error(value.line(), "expected [x, y, z]");
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) {
+            const JsonValue& item = value.items()[static_cast<size_t>(i)];
+            if (!item.isNumber()) {
+                Error(item.line(), "expected a number");
+                return false;
+            }
+            out[i] = static_cast<float>(item.number());
+        }
+        return true;
+    }
+
+private:
+    static std::string Text(float value) {
+        std::string text = std::to_string(value);
+        while (text.size() > 1 && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text;
+    }
+
+    std::string file_;
+    std::vector<std::string>& errors_;
+};
+
+}  // namespace brakmoor
