@@ -50,7 +50,7 @@ bool Prefs::OpenWith(const std::string& path, PrefsDatabase::Mode mode) {
         },
         error);
     if (!loaded) {
-        // quick_check passed, so this is an I/O failure; keep the file untouched and play from memory.
+        // The integrity check passed, so this is an I/O failure; keep the file untouched and play from memory.
         Log::Error("Prefs: cannot read the store at {}: {}; changes stay in memory", path, error);
         ForgetMemory();
         database_.Close();

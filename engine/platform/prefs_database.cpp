@@ -119,11 +119,13 @@ Outcome Validate(sqlite3* db) {
         return outcome;
     }
     if (value != std::to_string(kApplicationId)) return {Verdict::Damaged, "not a Brakmoor store (application id " + value + ")"};
-    if (Outcome outcome = QueryFirst(db, "PRAGMA quick_check", value); outcome.verdict != Verdict::Ok) {
+    // The full check, not quick_check: that one misses rows out of key order and NULLs in
+    // NOT NULL columns, and a store is a few pages, so the difference costs nothing.
+    if (Outcome outcome = QueryFirst(db, "PRAGMA integrity_check(1)", value); outcome.verdict != Verdict::Ok) {
         return outcome;
     }
-    if (value != "ok") return {Verdict::Damaged, "quick_check: " + value};
-    // SQLite reads a missing tail as zeros, so a short file can pass quick_check with
+    if (value != "ok") return {Verdict::Damaged, "integrity_check: " + value};
+    // SQLite reads a missing tail as zeros, so a short file can pass the check with
     // silently changed values; its size must cover every page the header counts.
     std::string pageCount, pageSize;
     if (Outcome outcome = QueryFirst(db, "PRAGMA page_count", pageCount); outcome.verdict != Verdict::Ok) return outcome;

@@ -1,6 +1,6 @@
 #pragma once
 // The preference store's file: a small SQLite database. Opening validates it
-// (header, quick_check, exact schema) and, when writing is allowed, sets a damaged
+// (header, integrity_check, exact schema, size) and, when writing is allowed, sets a damaged
 // file aside under a timestamped name and starts a fresh one; nothing is deleted.
 // A batch of changes is committed in one transaction with synchronous=FULL.
 

@@ -96,6 +96,16 @@ const DamageCase kCases[] = {
          WriteFile(path, valid);
          RunSql(path, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
      }},
+    {"keys_out_of_order",  // passes quick_check, fails integrity_check
+     [](auto& path, auto& valid, auto&) {
+         std::string bytes = valid;
+         const std::size_t first = bytes.find("key120"), second = bytes.find("key121");
+         ASSERT_NE(first, std::string::npos);
+         ASSERT_NE(second, std::string::npos);
+         bytes.replace(first, 6, "key121");
+         bytes.replace(second, 6, "key120");
+         WriteFile(path, bytes);
+     }},
     {"directory", [](auto& path, auto&, auto&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); WriteFile(path + "/inside", "kept"); }},
 };
 
