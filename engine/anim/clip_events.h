@@ -5,6 +5,7 @@
 
 #include "engine/anim/animation_clip.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace brakmoor {
@@ -24,8 +25,10 @@ bool ForEachEventCrossed(const AnimationClip& clip, bool loop, float from, float
     }
     // Bounded so that a zero-length-ish clip at a huge speed cannot stall the frame.
     constexpr double kMaxCycles = 10000;
-    const double first = std::floor(static_cast<double>(from) / clip.length);
-    const double last = std::floor(static_cast<double>(to) / clip.length);
+    // One cycle of slack each way: the division may round across a cycle boundary, and
+    // crossed() has the final word.
+    const double first = std::max(0.0, std::floor(static_cast<double>(from) / clip.length) - 1);
+    const double last = std::floor(static_cast<double>(to) / clip.length) + 1;
     for (double cycle = first; cycle <= last && cycle - first < kMaxCycles; ++cycle) {
         for (const ClipEvent& event : clip.events) {
             const float position = static_cast<float>(cycle * clip.length + event.time);
