@@ -1,0 +1,62 @@
+#include "game/core/main_director.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
+#include "game/core/manager_instance.h"
+#include "game/progress/local_data_manager.h"
+
+#include <vector>
+
+namespace brakmoor {
+
+Ref<MainDirector> MainDirector::_instance;
+
+void MainDirector::Awake() {
+    _instance = this;
+    const App& app = App::Instance();
+    GlobalClass::isWide = IsWideScreen(app.screenWidth(), app.screenHeight());
+}
+
+void MainDirector::Start() {
+    // Before the first frame, so the managers are persistent before anything can load
+    // a world scene over them.
+    std::vector<GameObject*> keep;
+    FindGameObjectsWithTag(kPersistentTag, keep);
+    for (GameObject* object : keep) DontDestroyOnLoad(object);
+}
+
+MainDirector* MainDirector::Instance() { return FindManager(_instance); }
+
+bool MainDirector::IsWideScreen(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    return static_cast<float>(height) / static_cast<float>(width) < 1.5f;
+}
+
+void MainDirector::LoadData() {
+    if (LocalDataManager* data = LocalDataManager::Instance()) {
+        data->InitLocalDataManager();
+        return;
+    }
+    Log::ErrorFor(this, "MainDirector: no LocalDataManager to load the saved progress");
+}
+
+void MainDirector::OnDataLoadComplete() {
+    if (GamePlayManager* flow = GamePlayManager::Instance()) {
+        flow->InitManager();
+    } else {
+        Log::ErrorFor(this, "MainDirector: no GamePlayManager to start");
+    }
+    // Then, in this order: the preloader's object is destroyed, the screen fade on
+    // screenFade clears the cover, and the gameplay screen opens (InitScreen), so the
+    // screen shows progress that is already loaded.
+}
+
+void MainDirector::RemoveUnUsedAssets() {
+    App& app = App::Instance();
+    app.UnloadUnusedAssets();
+    app.Collect();
+}
+
+}  // namespace brakmoor

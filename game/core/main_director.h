@@ -1,0 +1,39 @@
+#pragma once
+// The start-up director: records the screen shape, keeps the start-up scene's
+// managers alive across scene loads, and hands over from loaded progress to the
+// game flow.
+
+#include "engine/core/reflect.h"
+
+#include <string_view>
+
+namespace brakmoor {
+
+class MainDirector : public Component {
+    BRAKMOOR_REFLECT(MainDirector)
+public:
+    static constexpr std::string_view kPersistentTag = "DoNotDestroy";
+
+    bool isGameLoad = false;
+
+    void Awake() override;
+    void Start() override;
+
+    static MainDirector* Instance();
+    // Screens less than 1.5 times as high as wide.
+    static bool IsWideScreen(int width, int height);
+
+    // Asks the saved progress to load; it calls OnDataLoadComplete when done.
+    void LoadData();
+    void OnDataLoadComplete();
+    // Drops assets nothing uses any more, then reclaims unreferenced memory.
+    void RemoveUnUsedAssets();
+
+private:
+    static Ref<MainDirector> _instance;
+};
+
+BRAKMOOR_COMPONENT(MainDirector, FIELD(isGameLoad), METHOD(LoadData), METHOD(OnDataLoadComplete),
+                   METHOD(RemoveUnUsedAssets));
+
+}  // namespace brakmoor

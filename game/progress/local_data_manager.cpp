@@ -1,0 +1,264 @@
+#include "game/progress/local_data_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/platform/app.h"
+#include "engine/platform/date_time_text.h"
+#include "engine/platform/prefs.h"
+#include "game/core/global_class.h"
+#include "game/core/main_director.h"
+#include "game/core/manager_instance.h"
+#include "game/progress/bool_list.h"
+#include "game/progress/credit_text.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+namespace brakmoor {
+namespace {
+
+constexpr std::string_view kNoVersion = "-1";
+constexpr std::string_view kPlayerNameKey = "PlayerName";
+constexpr std::string_view kFirstTimeKey = "isFirstTime";
+constexpr std::string_view kDebugCreditText = "20000000";
+
+std::string RandomPlayerName() { return fmt::format("player {}", Random::Range(0, 100)); }
+
+}  // namespace
+
+Ref<LocalDataManager> LocalDataManager::_instance;
+
+void LocalDataManager::Awake() {
+    _instance = this;
+    appIdentifier = App::Instance().identifier();
+    MakeKeys();
+}
+
+void LocalDataManager::MakeKeys() {
+    auto key = [this](std::string_view suffix) { return appIdentifier + std::string(suffix); };
+    keys_.appVersion = key(".appVersion");
+    keys_.vibLevel = key(".VibLevel");
+    keys_.soundVol = key(".SoundVol");
+    keys_.playerLevel = key(".PlayerLevel");
+    keys_.playerCredit = key(".PlayerCredit");
+    keys_.worldId = key(".worldId");
+    keys_.unlockedWorld = key(".unlockedWorld");
+    keys_.bossHealth = key(".bossHealth");
+    keys_.pauseTime = key(".PauseTime");
+    for (int i = 0; i < 5; ++i) keys_.upgrade[i] = key(".upgrade" + std::to_string(i + 1));
+}
+
+LocalDataManager* LocalDataManager::Instance() { return FindManager(_instance); }
+
+PlayerData* LocalDataManager::GetPlayerData() {
+    LocalDataManager* manager = _instance.Get();
+    return manager ? &manager->m_DataObject : nullptr;
+}
+
+int32_t LocalDataManager::PlayerLevel() {
+    const PlayerData* data = GetPlayerData();
+    return data ? data->playerLevel : 0;
+}
+
+int32_t LocalDataManager::GetCurrWorld() {
+    const PlayerData* data = GetPlayerData();
+    return data ? data->currWorldIndex : 0;
+}
+
+int64_t LocalDataManager::PlayerCredit() {
+    const PlayerData* data = GetPlayerData();
+    return data ? data->playerCredit : 0;
+}
+
+void LocalDataManager::SetPlayerCredit(int64_t credit) {
+    if (PlayerData* data = GetPlayerData()) data->playerCredit = credit;
+}
+
+const std::vector<bool>& LocalDataManager::UnlockedWorld() {
+    static const std::vector<bool> kNone;
+    const PlayerData* data = GetPlayerData();
+    return data ? data->worldUnloackArray : kNone;
+}
+
+Prefs& LocalDataManager::store() const { return store_ ? *store_ : Prefs::Instance(); }
+
+void LocalDataManager::InitLocalDataManager() {
+    Load();
+    if (MainDirector* director = MainDirector::Instance()) {
+        director->OnDataLoadComplete();
+    } else {
+        Log::ErrorFor(this, "LocalDataManager: no MainDirector to hand the loaded progress to");
+    }
+}
+
+void LocalDataManager::Load() {
+    Prefs& prefs = store();
+    const std::string& version = App::Instance().version();
+    const std::string storedVersion = prefs.GetString(keys_.appVersion, kNoVersion);
+    if (storedVersion != version) {
+        // Only a store that never recorded a version is wiped; an update keeps progress.
+        if (storedVersion == kNoVersion) prefs.DeleteAll();
+        prefs.SetString(keys_.appVersion, version);
+        prefs.Save();
+    }
+
+    GlobalClass::PlayerName = std::string(PlayerName());
+    GlobalClass::VibrationLevel = prefs.GetInt(keys_.vibLevel, 1);
+    GlobalClass::SoundVoulme = prefs.GetInt(keys_.soundVol, 1);
+
+    PlayerData& data = m_DataObject;
+    data.playerLevel = prefs.GetInt(keys_.playerLevel, 0);
+    if (data.playerLevel < 0) {
+        Log::WarningFor(this, "LocalDataManager: stored level {} is below 0; starting from level 0", data.playerLevel);
+        data.playerLevel = 0;
+    }
+    data.playerCredit = LoadCredit();
+    data.currWorldIndex = prefs.GetInt(keys_.worldId, 0);
+    if (data.currWorldIndex < 0) {
+        Log::WarningFor(this, "LocalDataManager: stored world {} is below 0; choosing world 0", data.currWorldIndex);
+        data.currWorldIndex = 0;
+    }
+
+    int unreadable = 0;
+    data.worldUnloackArray = BoolList::Load(prefs, keys_.unlockedWorld, false, kDefaultWorldCount, unreadable);
+    if (unreadable > 0) {
+        Log::WarningFor(this, "LocalDataManager: {} unreadable entries in the stored world list \"{}\" read as locked",
+                        unreadable, prefs.GetString(keys_.unlockedWorld));
+    }
+
+    data.bossHealth = prefs.GetFloat(keys_.bossHealth, 1.0f);
+    if (!(data.bossHealth >= 0.0f && data.bossHealth <= 1.0f)) {
+        Log::WarningFor(this, "LocalDataManager: stored boss share {} is outside 0..1; the next boss starts fresh",
+                        data.bossHealth);
+        data.bossHealth = 1.0f;
+    }
+    LoadUpgrades();
+
+    prefs.SetInt(keys_.worldId, data.currWorldIndex);
+    if (IsFirstTime()) {
+        Log::Info("first time saving");
+        UnlockWorld(0);
+        SaveSounds();
+    }
+}
+
+int64_t LocalDataManager::LoadCredit() const {
+    const std::string text =
+        GlobalClass::isDebug ? std::string(kDebugCreditText) : store().GetString(keys_.playerCredit, "200");
+    if (const auto credit = CreditText::Parse(text)) return *credit;
+    Log::WarningFor(this, "LocalDataManager: stored balance \"{}\" is not a whole number; starting from {} coins", text,
+                    kFirstCredit);
+    return kFirstCredit;
+}
+
+void LocalDataManager::LoadUpgrades() {
+    int32_t* levels[5] = {&m_DataObject.upgradeValue1, &m_DataObject.upgradeValue2, &m_DataObject.upgradeValue3,
+                          &m_DataObject.upgradeValue4, &m_DataObject.upgradeValue5};
+    for (int i = 0; i < 5; ++i) {
+        *levels[i] = store().GetInt(keys_.upgrade[i], 1);
+        if (*levels[i] < 1) {
+            Log::WarningFor(this, "LocalDataManager: stored level {} of upgrade {} is below 1; using 1", *levels[i], i + 1);
+            *levels[i] = 1;
+        }
+    }
+}
+
+void LocalDataManager::SetLevel(int32_t val) {
+    m_DataObject.playerLevel = val;
+    store().SetInt(keys_.playerLevel, val);
+    store().Save();
+}
+
+void LocalDataManager::SaveCredits() {
+    store().SetString(keys_.playerCredit, CreditText::Format(m_DataObject.playerCredit));
+    store().Save();
+}
+
+void LocalDataManager::SetBossHealth(float val) {
+    m_DataObject.bossHealth = val;
+    store().SetFloat(keys_.bossHealth, val);
+    store().Save();
+}
+
+void LocalDataManager::SetWorld(int32_t val) {
+    m_DataObject.currWorldIndex = val;
+    store().SetInt(keys_.worldId, val);
+    store().Save();
+}
+
+void LocalDataManager::UnlockWorld(int32_t val) {
+    if (val < 0 || val >= kMaxWorlds) {
+        Log::ErrorFor(this, "LocalDataManager: cannot unlock world {}", val);
+        return;
+    }
+    std::vector<bool>& worlds = m_DataObject.worldUnloackArray;
+    // A shorter stored list grows rather than losing the unlock.
+    if (static_cast<size_t>(val) >= worlds.size()) worlds.resize(static_cast<size_t>(val) + 1, false);
+    worlds[static_cast<size_t>(val)] = true;
+    SetWorld(val);
+    BoolList::Save(store(), keys_.unlockedWorld, worlds);
+    store().Save();
+}
+
+void LocalDataManager::SaveUpgrades() {
+    const int32_t levels[5] = {m_DataObject.upgradeValue1, m_DataObject.upgradeValue2, m_DataObject.upgradeValue3,
+                               m_DataObject.upgradeValue4, m_DataObject.upgradeValue5};
+    for (int i = 0; i < 5; ++i) store().SetInt(keys_.upgrade[i], levels[i]);
+    store().Save();
+}
+
+void LocalDataManager::SaveSounds() {
+    store().SetInt(keys_.vibLevel, GlobalClass::VibrationLevel);
+    store().SetInt(keys_.soundVol, GlobalClass::SoundVoulme);
+    store().Save();
+}
+
+bool LocalDataManager::IsFirstTime() {
+    if (store().HasKey(kFirstTimeKey)) return false;
+    store().SetInt(kFirstTimeKey, 0);
+    return true;
+}
+
+const std::string& LocalDataManager::PlayerName() {
+    if (GlobalClass::PlayerName.empty()) {
+        GlobalClass::PlayerName = store().GetString(kPlayerNameKey, RandomPlayerName());
+    }
+    if (GlobalClass::PlayerName.empty() || GlobalClass::PlayerName == " ") {
+        GlobalClass::PlayerName = RandomPlayerName();
+    }
+    return GlobalClass::PlayerName;
+}
+
+void LocalDataManager::SetPlayerName(std::string_view value) {
+    GlobalClass::PlayerName = value;
+    store().SetString(kPlayerNameKey, value);
+}
+
+void LocalDataManager::OnResetGame() {
+    store().DeleteKey(keys_.playerCredit);
+    store().DeleteKey(keys_.playerLevel);
+    store().DeleteKey(keys_.worldId);
+    Load();
+}
+
+void LocalDataManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        store().SetString(keys_.pauseTime, DateTimeText::Now());
+        return;
+    }
+    LogResumeGap();
+}
+
+void LocalDataManager::OnApplicationQuit() { store().SetString(keys_.pauseTime, DateTimeText::Now()); }
+
+void LocalDataManager::LogResumeGap() const {
+    const std::time_t now = std::time(nullptr);
+    const std::string text = store().GetString(keys_.pauseTime, DateTimeText::Format(now));
+    const std::time_t pausedAt = DateTimeText::Parse(text).value_or(now);
+    // A clock set back makes the gap negative; its size is what is reported.
+    const long long seconds = std::llabs(static_cast<long long>(now - pausedAt));
+    Log::Info("totalRemainTime {}", (seconds / 60) % 60);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,87 @@
+#pragma once
+// Saved progress: loads the PlayerData record from the preference store once at
+// start-up, writes each piece back as it changes, and wipes a store that never
+// recorded an app version. Owns the game's key names and value formats.
+
+#include "engine/core/reflect.h"
+#include "game/progress/player_data.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brakmoor {
+
+class Prefs;
+
+class LocalDataManager : public Component {
+    BRAKMOOR_REFLECT(LocalDataManager)
+public:
+    static constexpr int kDefaultWorldCount = 20;
+    static constexpr int64_t kFirstCredit = 200;
+    static constexpr int64_t kDebugCredit = 20000000;
+    // No game has this many worlds; an unlock beyond it is refused rather than
+    // growing the list without bound.
+    static constexpr int kMaxWorlds = 1024;
+
+    std::string appIdentifier;  // the platform's package identifier, prefix of the game's keys
+
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    static LocalDataManager* Instance();
+
+    // These read the registered manager and never search; without one they give the
+    // values of a new record.
+    static PlayerData* GetPlayerData();
+    static int32_t PlayerLevel();
+    static int32_t GetCurrWorld();
+    static int64_t PlayerCredit();
+    // Memory only; SaveCredits stores it.
+    static void SetPlayerCredit(int64_t credit);
+    static const std::vector<bool>& UnlockedWorld();
+
+    // The store the manager reads and writes: the app's own unless told otherwise
+    // (tests and tools point it at a store of their own).
+    void UseStore(Prefs& store) { store_ = &store; }
+    Prefs& store() const;
+
+    void InitLocalDataManager();
+    void Load();
+    void SetLevel(int32_t val);
+    void SaveCredits();
+    void SetBossHealth(float val);
+    void SetWorld(int32_t val);
+    void UnlockWorld(int32_t val);
+    void SaveUpgrades();
+    void SaveSounds();
+    bool IsFirstTime();
+    const std::string& PlayerName();
+    void SetPlayerName(std::string_view value);
+    // Back to 200 coins, level 0 and world 0; upgrades, worlds, boss share and sound stay.
+    void OnResetGame();
+
+private:
+    struct Keys {
+        std::string appVersion, vibLevel, soundVol, playerLevel, playerCredit, worldId, unlockedWorld, bossHealth,
+            pauseTime;
+        std::string upgrade[5];
+    };
+    void MakeKeys();
+    int64_t LoadCredit() const;
+    void LoadUpgrades();
+    void LogResumeGap() const;
+
+    static Ref<LocalDataManager> _instance;
+    PlayerData m_DataObject;
+    Keys keys_;
+    Prefs* store_ = nullptr;
+};
+
+BRAKMOOR_COMPONENT(LocalDataManager, METHOD(InitLocalDataManager), METHOD(Load),
+                   METHOD(SetLevel), METHOD(SaveCredits), METHOD(SetBossHealth), METHOD(SetWorld), METHOD(UnlockWorld),
+                   METHOD(SaveUpgrades), METHOD(SaveSounds), METHOD(OnResetGame));
+
+}  // namespace brakmoor

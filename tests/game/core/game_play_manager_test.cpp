@@ -1,0 +1,198 @@
+// The game-flow manager as far as the level values, coin values, reward and
+// affordability go, on the shipped start-up scene.
+
+#include "game/core/game_play_manager.h"
+
+#include "engine/platform/app.h"
+#include "engine/platform/prefs.h"
+#include "game/progress/local_data_manager.h"
+#include "game/progress/upgrade_cost.h"
+#include "tests/support/game_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+namespace {
+
+class GamePlayManagerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        store.OpenInMemory();
+        data = LocalDataManager::Instance();
+        flow = GamePlayManager::Instance();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(flow, nullptr);
+        data->UseStore(store);
+        game.Step(1);
+    }
+
+    PlayerData& record() { return *LocalDataManager::GetPlayerData(); }
+
+    Prefs store;
+    GameHarness game{{.scene = "startup"}};
+    LocalDataManager* data = nullptr;
+    GamePlayManager* flow = nullptr;
+};
+
+TEST(GamePlayManagerCreation, RunsAtFortyFiveFramesAndNeverSleeps) {
+    App::Instance().SetTargetFrameRate(60);
+    App::Instance().SetSleepTimeout(App::kSystemSetting);
+    GameHarness game({.scene = "startup"});
+    EXPECT_EQ(App::Instance().targetFrameRate(), 45);
+    EXPECT_EQ(App::Instance().sleepTimeout(), App::kNeverSleep);
+    ASSERT_NE(GamePlayManager::Instance(), nullptr);
+    EXPECT_NE(GamePlayManager::Instance()->GetUpgrade(), nullptr);
+}
+
+TEST(GamePlayManagerCreation, InstanceFindsTheManagerOfANewEngine) {
+    const GamePlayManager* first = nullptr;
+    {
+        GameHarness game({.scene = "startup"});
+        first = GamePlayManager::Instance();
+        ASSERT_NE(first, nullptr);
+    }
+    EXPECT_EQ(GamePlayManager::Instance(), nullptr);
+    GameHarness game({.scene = "startup"});
+    EXPECT_NE(GamePlayManager::Instance(), nullptr);
+}
+
+struct StageCase {
+    int32_t savedLevel;
+};
+
+class GamePlayManagerLevelValues : public GamePlayManagerTest, public testing::WithParamInterface<StageCase> {};
+
+TEST_P(GamePlayManagerLevelValues, ArriveOverThreeFramesForTheLevelReadAtTheStart) {
+    const int32_t level = GetParam().savedLevel + 1;
+    record().playerLevel = GetParam().savedLevel;
+    const GamePlayManager::LevelValues want = GamePlayManager::LevelValuesFor(level);
+    flow->mediumEnemyHealth = flow->mediumEnemyDamage = flow->bossEnemyHealth = flow->bossEnemyDamage = -1;
+
+    flow->StartRoutine(flow->CalculateValuesOnLevelUp());
+    record().playerLevel = GetParam().savedLevel + 7;  // later stages keep the level read first
+    EXPECT_EQ(flow->propObsHealth, GamePlayManager::ValueForLevel(50, level));
+    EXPECT_EQ(flow->smallEnemyHealth, GamePlayManager::ValueForLevel(75, level));
+    EXPECT_EQ(flow->smallEnemyDamage, GamePlayManager::ValueForLevel(5, level));
+    EXPECT_EQ(flow->mediumEnemyHealth, -1);
+    EXPECT_EQ(flow->bossEnemyHealth, -1);
+
+    game.Step(1);
+    EXPECT_EQ(flow->mediumEnemyHealth, GamePlayManager::ValueForLevel(100, level));
+    EXPECT_EQ(flow->mediumEnemyDamage, GamePlayManager::ValueForLevel(10, level));
+    EXPECT_EQ(flow->bossEnemyHealth, -1);
+
+    game.Step(1);
+    EXPECT_EQ(flow->bossEnemyHealth, GamePlayManager::ValueForLevel(300, level));
+    EXPECT_EQ(flow->bossEnemyDamage, GamePlayManager::ValueForLevel(15, level));
+    EXPECT_EQ(flow->bossEnemyHealth, want.bossEnemyHealth);
+    EXPECT_EQ(flow->mediumEnemyDamage, want.mediumEnemyDamage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GamePlayManagerLevelValues,
+                         testing::Values(StageCase{0}, StageCase{4}, StageCase{23}, StageCase{49}, StageCase{60}));
+
+TEST_F(GamePlayManagerTest, LevelTwentyFourBossHasTheFloatRoundedHealth) {
+    record().playerLevel = 23;
+    flow->StartRoutine(flow->CalculateValuesOnLevelUp());
+    game.Step(2);
+    EXPECT_EQ(flow->bossEnemyHealth, 15000000512);
+    EXPECT_EQ(flow->bossEnemyDamage, 750000000);
+}
+
+TEST_F(GamePlayManagerTest, ValuesDoNotChangeUntilTheRoutineRunsAgain) {
+    flow->StartRoutine(flow->CalculateValuesOnLevelUp());
+    game.Step(2);
+    EXPECT_EQ(flow->bossEnemyHealth, 300);
+    record().playerLevel = 1;
+    game.Step(5);
+    EXPECT_EQ(flow->bossEnemyHealth, 300);
+    flow->StartRoutine(flow->CalculateValuesOnLevelUp());
+    game.Step(2);
+    EXPECT_EQ(flow->bossEnemyHealth, 600);
+}
+
+struct GoldLevelCase {
+    int32_t upgrade4;
+    int64_t small;
+    int64_t medium;
+    int64_t large;
+};
+
+class GamePlayManagerGold : public GamePlayManagerTest, public testing::WithParamInterface<GoldLevelCase> {};
+
+TEST_P(GamePlayManagerGold, CoinsAreWorthTheirUpgradedValue) {
+    ASSERT_TRUE(flow->AddGoldValue(1));
+    ASSERT_TRUE(flow->AddGoldValue(5));
+    ASSERT_TRUE(flow->AddGoldValue(10));
+    flow->GetUpgrade()->currUpgrade4 = GetParam().upgrade4;
+    flow->CalculateAllGoldValue();
+    EXPECT_EQ(flow->OnGoldCollect(1), GetParam().small);
+    EXPECT_EQ(flow->OnGoldCollect(5), GetParam().medium);
+    EXPECT_EQ(flow->OnGoldCollect(10), GetParam().large);
+    EXPECT_EQ(flow->goldValues.size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(UpgradeLevels, GamePlayManagerGold,
+                         testing::Values(GoldLevelCase{1, 1, 5, 10}, GoldLevelCase{2, 1, 6, 12},
+                                         GoldLevelCase{5, 1, 9, 18}, GoldLevelCase{6, 2, 10, 20},
+                                         GoldLevelCase{80, 16, 84, 168}));
+
+TEST_F(GamePlayManagerTest, InitManagerAppliesTheSavedCoinUpgrade) {
+    flow->AddGoldValue(5);
+    record().upgradeValue4 = 3;
+    flow->InitManager();
+    EXPECT_EQ(flow->OnGoldCollect(5), 7);
+}
+
+TEST_F(GamePlayManagerTest, ASecondTemplateWithTheSameValueIsRefused) {
+    ASSERT_TRUE(flow->AddGoldValue(5));
+    EXPECT_FALSE(flow->AddGoldValue(5));
+    EXPECT_TRUE(game.log().Contains("two coin templates have the value 5"));
+    EXPECT_EQ(flow->goldValues.size(), 1u);
+}
+
+TEST_F(GamePlayManagerTest, AnUnregisteredCoinAddsNothingAndIsLogged) {
+    flow->AddGoldValue(5);
+    EXPECT_EQ(flow->OnGoldCollect(7), 0);
+    EXPECT_TRUE(game.log().Contains("no coin template has it"));
+    EXPECT_EQ(flow->goldValues.count(7), 0u);
+}
+
+struct RewardLevelCase {
+    int32_t savedLevelAfterWin;
+    int64_t reward;
+};
+
+class GamePlayManagerReward : public GamePlayManagerTest, public testing::WithParamInterface<RewardLevelCase> {};
+
+TEST_P(GamePlayManagerReward, PaysForTheLevelJustReached) {
+    record().playerLevel = GetParam().savedLevelAfterWin;
+    flow->CalculateLevelWinCoins();
+    EXPECT_EQ(flow->levelWinCoins, GetParam().reward);
+}
+
+// Winning level 1 stores level 1, so n = 2.
+INSTANTIATE_TEST_SUITE_P(Wins, GamePlayManagerReward,
+                         testing::Values(RewardLevelCase{1, 400}, RewardLevelCase{8, 8100}, RewardLevelCase{9, 20000},
+                                         RewardLevelCase{28, 336400}, RewardLevelCase{29, 5400000}));
+
+struct CreditCase {
+    int64_t balance;
+    int64_t price;
+    bool affordable;
+};
+
+class GamePlayManagerCredit : public GamePlayManagerTest, public testing::WithParamInterface<CreditCase> {};
+
+TEST_P(GamePlayManagerCredit, TheBalanceMustExceedThePrice) {
+    LocalDataManager::SetPlayerCredit(GetParam().balance);
+    EXPECT_EQ(flow->CheckForSufficientCredit(GetParam().price), GetParam().affordable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GamePlayManagerCredit,
+                         testing::Values(CreditCase{100, 100, false}, CreditCase{101, 100, true},
+                                         CreditCase{99, 100, false}, CreditCase{0, 0, false}, CreditCase{1, 0, true},
+                                         CreditCase{-5, -6, true}, CreditCase{-5, 0, false}));
+
+}  // namespace
+}  // namespace brakmoor
