@@ -14,6 +14,8 @@ class Light;
 class Renderer;
 class RenderSettings;
 class ParticleSystem;
+class HighlightEffect;
+class TrailRenderer;
 class Component;
 
 class RenderRegistry {
@@ -29,7 +31,7 @@ public:
     std::vector<Light*> lights;
     std::vector<RenderSettings*> settings;
     std::vector<ParticleSystem*> particleSystems;
-    std::vector<Component*> guiComponents;  // unused until a GUI pass asks
+    std::vector<HighlightEffect*> highlights;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

@@ -104,7 +104,7 @@ void Texture::SetWrapMode(TextureWrapMode mode) {
     ++samplerVersion_;
 }
 
-void Texture::SetGpuCopy(TextureGpuOwner* owner, uint32_t handle, uint32_t version, uint32_t samplerVersion) {
+void Texture::SetGpuCopy(TextureGpuOwner* owner, uint32_t handle, uint32_t version, uint32_t samplerVersion) const {
     gpuOwner_ = owner;
     gpuHandle_ = handle;
     gpuVersion_ = version;

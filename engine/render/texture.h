@@ -24,7 +24,7 @@ class Texture;
 // GPU copy; it detaches itself from every texture it uploaded before it goes itself.
 class TextureGpuOwner {
 public:
-    virtual void ReleaseTexture(Texture& texture) = 0;
+    virtual void ReleaseTexture(const Texture& texture) = 0;
 
 protected:
     ~TextureGpuOwner() = default;
@@ -78,8 +78,9 @@ public:
     uint32_t gpuVersion() const { return gpuVersion_; }
     uint32_t gpuSamplerVersion() const { return gpuSamplerVersion_; }
     TextureGpuOwner* gpuOwner() const { return gpuOwner_; }
-    void SetGpuCopy(TextureGpuOwner* owner, uint32_t handle, uint32_t version, uint32_t samplerVersion);
-    void ClearGpuCopy() { SetGpuCopy(nullptr, 0, 0, 0); }
+    // Const: the GPU copy is the renderer's bookkeeping, also of textures lent as const.
+    void SetGpuCopy(TextureGpuOwner* owner, uint32_t handle, uint32_t version, uint32_t samplerVersion) const;
+    void ClearGpuCopy() const { SetGpuCopy(nullptr, 0, 0, 0); }
 
 private:
     int width_ = 0;
@@ -90,10 +91,10 @@ private:
     FilterMode filterMode_ = FilterMode::Bilinear;
     TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
     std::string name_;
-    TextureGpuOwner* gpuOwner_ = nullptr;
-    uint32_t gpuHandle_ = 0;
-    uint32_t gpuVersion_ = 0;
-    uint32_t gpuSamplerVersion_ = 0;
+    mutable TextureGpuOwner* gpuOwner_ = nullptr;
+    mutable uint32_t gpuHandle_ = 0;
+    mutable uint32_t gpuVersion_ = 0;
+    mutable uint32_t gpuSamplerVersion_ = 0;
 };
 
 }  // namespace brakmoor

@@ -1,0 +1,227 @@
+// SDL2 window or offscreen surface with an OpenGL ES 3.0 context (EGL underneath).
+// Does not support: several windows, fullscreen switching, HiDPI scaling beyond what
+// SDL reports as drawable size.
+#include "engine/render/display.h"
+
+#include "engine/core/log.h"
+#include "engine/platform/app.h"
+#include "engine/render/gl.h"
+#include "engine/render/png_writer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace brakmoor {
+
+struct Display::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, std::string& error) {
+    if (width <= 0 || height <= 0) {
+        error = "the screen needs a positive size";
+        return nullptr;
+    }
+    if (mode == DisplayMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Display> display(new Display());
+    display->native_ = std::make_unique<Native>();
+    display->mode_ = mode;
+    display->width_ = width;
+    display->height_ = height;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (mode == DisplayMode::Windowed) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    else flags |= SDL_WINDOW_HIDDEN;
+    display->native_->window = SDL_CreateWindow("Brakmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                                height, flags);
+    if (!display->native_->window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    display->native_->context = SDL_GL_CreateContext(display->native_->window);
+    if (!display->native_->context) {
+        error = std::string("cannot create an OpenGL ES 3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(display->native_->window, display->native_->context);
+    // Windowed frames wait for vsync; offscreen ones run as fast as they can.
+    SDL_GL_SetSwapInterval(mode == DisplayMode::Windowed ? 1 : 0);
+
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    display->targetFramebuffer_ = framebuffer;
+    display->colorBuffer_ = color;
+    display->depthBuffer_ = depth;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the frame target is not complete";
+        return nullptr;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    App::Instance().SetScreenSize(width, height);
+    Log::Info("display: {} {}x{}, {} ({})", mode == DisplayMode::Windowed ? "window" : "offscreen", width, height,
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)), SDL_GetCurrentVideoDriver());
+    return display;
+}
+
+Display::~Display() {
+    if (native_ && native_->context) {
+        SDL_GL_MakeCurrent(native_->window, native_->context);
+        GLuint framebuffer = targetFramebuffer_, color = colorBuffer_, depth = depthBuffer_;
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (color) glDeleteRenderbuffers(1, &color);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+        SDL_GL_DeleteContext(native_->context);
+    }
+    if (native_ && native_->window) SDL_DestroyWindow(native_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Display::Area Display::windowArea() const {
+    int drawableWidth = width_, drawableHeight = height_;
+    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+    if (drawableWidth <= 0 || drawableHeight <= 0) return {0, 0, width_, height_};
+    // The largest box of the game's aspect that fits, centred; the rest are bars.
+    const double scale = std::min(static_cast<double>(drawableWidth) / width_, static_cast<double>(drawableHeight) / height_);
+    Area area;
+    area.width = std::max(1, static_cast<int>(width_ * scale));
+    area.height = std::max(1, static_cast<int>(height_ * scale));
+    area.x = (drawableWidth - area.width) / 2;
+    area.y = (drawableHeight - area.height) / 2;
+    return area;
+}
+
+void Display::MapToScreen(SDL_Event& event) const {
+    int windowWidth = width_, windowHeight = height_;
+    SDL_GetWindowSize(native_->window, &windowWidth, &windowHeight);
+    int drawableWidth = windowWidth, drawableHeight = windowHeight;
+    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+    const Area area = windowArea();
+    // Window points to drawable pixels (HiDPI), then into the letterboxed area.
+    const double toDrawableX = windowWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
+    const double toDrawableY = windowHeight > 0 ? static_cast<double>(drawableHeight) / windowHeight : 1.0;
+    auto mapX = [&](double x) { return (x * toDrawableX - area.x) * width_ / area.width; };
+    auto mapY = [&](double y) { return (y * toDrawableY - area.y) * height_ / area.height; };
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            event.motion.x = static_cast<Sint32>(mapX(event.motion.x));
+            event.motion.y = static_cast<Sint32>(mapY(event.motion.y));
+            event.motion.xrel = static_cast<Sint32>(event.motion.xrel * toDrawableX * width_ / area.width);
+            event.motion.yrel = static_cast<Sint32>(event.motion.yrel * toDrawableY * height_ / area.height);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event.button.x = static_cast<Sint32>(mapX(event.button.x));
+            event.button.y = static_cast<Sint32>(mapY(event.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            event.tfinger.x = static_cast<float>(mapX(event.tfinger.x * windowWidth) / width_);
+            event.tfinger.y = static_cast<float>(mapY(event.tfinger.y * windowHeight) / height_);
+            event.tfinger.dx = static_cast<float>(event.tfinger.dx * windowWidth * toDrawableX / area.width);
+            event.tfinger.dy = static_cast<float>(event.tfinger.dy * windowHeight * toDrawableY / area.height);
+            break;
+        default: break;
+    }
+}
+
+bool Display::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                App::Instance().Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) App::Instance().RaisePause(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Instance().RaisePause(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: App::Instance().RaisePause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: App::Instance().RaisePause(false); break;
+            default: break;
+        }
+        if (listener_) {
+            MapToScreen(event);
+            listener_(event);
+        }
+    }
+    return !quit_;
+}
+
+void Display::Present() {
+    if (mode_ == DisplayMode::Windowed) {
+        int drawableWidth = width_, drawableHeight = height_;
+        SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+        const Area area = windowArea();
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFramebuffer_);
+        // GL rows go bottom-up in both; the area's y is measured from the top, which is
+        // the same as from the bottom for centred bars.
+        glBlitFramebuffer(0, 0, width_, height_, area.x, area.y, area.x + area.width, area.y + area.height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    }
+    SDL_GL_SwapWindow(native_->window);
+}
+
+bool Display::ReadPixels(std::vector<uint8_t>& rgba) const {
+    const size_t row = static_cast<size_t>(width_) * 4;
+    rgba.resize(row * static_cast<size_t>(height_));
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    // GL gives the bottom row first.
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height_ / 2; ++y) {
+        uint8_t* top = rgba.data() + static_cast<size_t>(y) * row;
+        uint8_t* bottom = rgba.data() + static_cast<size_t>(height_ - 1 - y) * row;
+        std::copy(top, top + row, swap.data());
+        std::copy(bottom, bottom + row, top);
+        std::copy(swap.data(), swap.data() + row, bottom);
+    }
+    return true;
+}
+
+bool Display::SaveScreenshot(const std::string& path, std::string& error) const {
+    std::vector<uint8_t> rgba;
+    if (!ReadPixels(rgba)) {
+        error = "cannot read the frame back";
+        return false;
+    }
+    // A screenshot is opaque whatever the last pass left in alpha.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return WritePng(path, width_, height_, rgba, error);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,70 @@
+#pragma once
+// The place frames go: a resizable window (portrait, aspect kept with bars) or an
+// offscreen surface (SDL's offscreen video driver over EGL, no display needed), with
+// its OpenGL ES 3 context. Frames are drawn into a target of the game's screen size
+// (width x height), which Present() scales into the window; screenshots read that
+// target, so they always have the game's size.
+//
+// Events: PumpEvents() turns window focus loss/gain into App pause/resume, the close
+// button into App::Quit (it then returns false), and hands every SDL event to the
+// listener with mouse and finger coordinates already mapped from the window to the
+// game screen (pixels from the top-left, as SDL gives them; fingers 0..1 of it).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace brakmoor {
+
+enum class DisplayMode { Windowed, Offscreen };
+
+class Display {
+public:
+    static std::unique_ptr<Display> Open(DisplayMode mode, int width, int height, std::string& error);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    DisplayMode mode() const { return mode_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // GL framebuffer the renderer draws a frame into.
+    uint32_t targetFramebuffer() const { return targetFramebuffer_; }
+
+    // Handles window and app events; false once the app should end.
+    bool PumpEvents();
+    void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+    // Shows the target in the window (bars keep the aspect) and swaps buffers.
+    void Present();
+
+    // The last drawn frame as RGBA rows from the top; false when it cannot be read.
+    bool ReadPixels(std::vector<uint8_t>& rgba) const;
+    bool SaveScreenshot(const std::string& path, std::string& error) const;
+
+    // Letterboxed area of the game screen inside the window, in window pixels.
+    struct Area {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Area windowArea() const;
+
+private:
+    Display() = default;
+    void MapToScreen(SDL_Event& event) const;
+
+    struct Native;
+    std::unique_ptr<Native> native_;
+    DisplayMode mode_ = DisplayMode::Offscreen;
+    int width_ = 0;
+    int height_ = 0;
+    uint32_t targetFramebuffer_ = 0;
+    uint32_t colorBuffer_ = 0;
+    uint32_t depthBuffer_ = 0;
+    std::function<void(const SDL_Event&)> listener_;
+    bool quit_ = false;
+};
+
+}  // namespace brakmoor

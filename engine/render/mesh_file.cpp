@@ -1,0 +1,87 @@
+#include "engine/render/mesh_file.h"
+
+#include "engine/data/data_check.h"
+#include "engine/data/field_traits.h"
+#include "engine/render/data_file_context.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace brakmoor {
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    DataCheck::RegisterValidator("meshes", [](const std::string& file, const std::string& text,
+                                              std::vector<std::string>& errors) { MeshFile::Parse(text, file, errors); });
+    return true;
+}();
+
+template <class T>
+bool ReadOptional(const JsonValue& part, const char* key, T& out, DataFileContext& context) {
+    const JsonValue* value = part.Find(key);
+    return !value || FieldTraits<T>::Load(*value, out, context);
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> MeshFile::Load(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadAssetFile(path, text)) {
+        error = "no such file";
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+    auto mesh = Parse(text, path, errors);
+    if (!mesh) {
+        for (const std::string& line : errors) error += (error.empty() ? "" : "; ") + line;
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MeshFile::Parse(const std::string& text, const std::string& file, std::vector<std::string>& errors) {
+    DataFileContext context(file);
+    JsonError jsonError;
+    auto document = ParseJson(text, jsonError);
+    if (!document) {
+        context.Error(jsonError.line, jsonError.message);
+        errors.insert(errors.end(), context.errors().begin(), context.errors().end());
+        return nullptr;
+    }
+    const JsonValue* parts = document->isObject() ? document->Find("parts") : nullptr;
+    if (!parts || !parts->isArray() || parts->items().empty()) {
+        context.Error(document->line(), "a mesh file needs a non-empty \"parts\" list");
+        errors.insert(errors.end(), context.errors().begin(), context.errors().end());
+        return nullptr;
+    }
+    auto mesh = std::make_shared<Mesh>();
+    for (const JsonValue& part : parts->items()) {
+        const JsonValue* name = part.isObject() ? part.Find("mesh") : nullptr;
+        if (!name || !name->isString()) {
+            context.Error(part.line(), "each part needs \"mesh\": a primitive name");
+            continue;
+        }
+        auto primitive = Mesh::Primitive(name->string());
+        if (!primitive) {
+            context.Error(name->line(), "unknown primitive \"" + name->string() + "\"");
+            continue;
+        }
+        Vector3 position(0.0f), scale(1.0f);
+        Quaternion rotation(1, 0, 0, 0);
+        Color color = Color::White();
+        bool ok = ReadOptional(part, "position", position, context);
+        ok = ReadOptional(part, "rotation", rotation, context) && ok;
+        ok = ReadOptional(part, "scale", scale, context) && ok;
+        ok = ReadOptional(part, "color", color, context) && ok;
+        if (!ok) continue;
+        const Matrix4 transform =
+            glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), scale);
+        mesh->Append(*primitive, transform, color);
+    }
+    if (context.failed()) {
+        errors.insert(errors.end(), context.errors().begin(), context.errors().end());
+        return nullptr;
+    }
+    mesh->SetName(file);
+    return mesh;
+}
+
+}  // namespace brakmoor

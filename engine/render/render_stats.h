@@ -1,0 +1,17 @@
+#pragma once
+// Counts of the last rendered frame.
+
+namespace brakmoor {
+
+struct RenderStats {
+    unsigned long long frame = 0;  // frames rendered so far
+    int drawCalls = 0;        // every glDraw* of the frame, shadow pass included
+    int shadowDrawCalls = 0;
+    int renderersDrawn = 0;   // mesh renderers that passed culling, per camera
+    int renderersCulled = 0;
+    int instances = 0;        // mesh instances drawn (batched draws hold several)
+    int cameras = 0;
+    int uiCommands = 0;
+};
+
+}  // namespace brakmoor

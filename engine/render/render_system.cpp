@@ -1,0 +1,31 @@
+#include "engine/render/render_system.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/display.h"
+#include "engine/render/gl.h"
+#include "engine/render/scene_renderer.h"
+
+namespace brakmoor {
+
+RenderSystem::RenderSystem(Display& display)
+    : engine_(Engine::TryInstance()),
+      renderer_(std::make_unique<SceneRenderer>(display.targetFramebuffer(), display.width(), display.height())) {
+    ok_ = renderer_->Init(error_);
+    if (!ok_) Log::Error("renderer: {}", error_);
+    if (engine_) engine_->AddSystem(this);
+}
+
+RenderSystem::~RenderSystem() {
+    if (engine_ && Engine::TryInstance() == engine_) engine_->RemoveSystem(this);
+}
+
+void RenderSystem::Render() {
+    if (ok_) renderer_->Render();
+}
+
+void RenderSystem::Finish() { glFinish(); }
+
+const RenderStats& RenderSystem::lastFrame() const { return renderer_->stats(); }
+
+}  // namespace brakmoor

@@ -1,0 +1,42 @@
+#pragma once
+// Plugs the renderer into the frame loop: in the engine's Render step it draws every
+// enabled camera into the display's target. Headless runs simply never make one.
+// Needs the display's GL context current; adds itself to the running engine and
+// removes itself when it goes.
+
+#include "engine/core/engine_system.h"
+#include "engine/render/render_stats.h"
+
+#include <memory>
+#include <string>
+
+namespace brakmoor {
+
+class Display;
+class Engine;
+class SceneRenderer;
+
+class RenderSystem final : public EngineSystem {
+public:
+    explicit RenderSystem(Display& display);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // False when the GPU programs could not be built (error() says why); it then draws nothing.
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+
+    void Render() override;
+    // Waits until the GPU has finished the frame (benchmarks time whole frames).
+    static void Finish();
+    const RenderStats& lastFrame() const;
+
+private:
+    Engine* engine_;
+    std::unique_ptr<SceneRenderer> renderer_;
+    bool ok_ = false;
+    std::string error_;
+};
+
+}  // namespace brakmoor

@@ -1,0 +1,658 @@
+#include "engine/render/scene_renderer.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/highlight_effect.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_hooks.h"
+#include "engine/render/render_registry.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/shader_sources.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brakmoor {
+namespace {
+
+constexpr GLsizeiptr kMatrixBytes = sizeof(float) * 16;
+
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4& m) {
+        const Matrix4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+        for (Vector4& p : planes) p /= glm::length(Vector3(p));
+    }
+    bool Sees(const Vector3& center, float radius) const {
+        for (const Vector4& p : planes) {
+            if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
+        }
+        return true;
+    }
+};
+
+// How far the curved world may move a point at this place, for a generous cull.
+float BendReach(const Material& material, const Vector3& center, const Vector3& camera) {
+    if (!material.curved()) return 0;
+    const float ahead = std::max(center.z - camera.z, 0.0f);
+    return (std::abs(material.curveX()) + std::abs(material.curveY())) * ahead * ahead * 0.001f;
+}
+
+Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
+
+template <class T>
+void EnsureBuffer(GLenum target, GLuint buffer, GLsizeiptr& capacity, const std::vector<T>& data) {
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>(data.size() * sizeof(T));
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+        glBufferData(target, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, bytes, data.data());
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(GLuint targetFramebuffer, int width, int height)
+    : target_(targetFramebuffer), width_(width), height_(height) {}
+
+SceneRenderer::~SceneRenderer() {
+    resources_.reset();
+    for (GlProgram* program : {&lit_, &unlit_, &shadow_, &outline_, &billboard_, &ui_}) program->Destroy();
+    const GLuint buffers[] = {instanceBuffer_, billboardVertices_, billboardIndices_, uiVertices_, uiIndices_};
+    glDeleteBuffers(5, buffers);
+    const GLuint arrays[] = {billboardVao_, uiVao_};
+    glDeleteVertexArrays(2, arrays);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+    struct Source {
+        GlProgram* program;
+        const char* vertex;
+        const char* fragment;
+        const char* name;
+    };
+    const Source sources[] = {
+        {&lit_, shaders::kMeshVertex, shaders::kLitFragment, "lit"},
+        {&unlit_, shaders::kMeshVertex, shaders::kUnlitFragment, "unlit"},
+        {&shadow_, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
+        {&outline_, shaders::kOutlineVertex, shaders::kOutlineFragment, "outline"},
+        {&billboard_, shaders::kBillboardVertex, shaders::kBillboardFragment, "billboard"},
+        {&ui_, shaders::kUiVertex, shaders::kUiFragment, "ui"},
+    };
+    for (const Source& source : sources) {
+        if (!source.program->Build(source.vertex, source.fragment, error)) {
+            error = std::string(source.name) + " program: " + error;
+            return false;
+        }
+    }
+    glGenBuffers(1, &instanceBuffer_);
+    resources_ = std::make_unique<GpuResources>(instanceBuffer_);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map target is not complete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+
+    glGenVertexArrays(1, &billboardVao_);
+    glGenBuffers(1, &billboardVertices_);
+    glGenBuffers(1, &billboardIndices_);
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex),
+                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndices_);
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVertices_);
+    glGenBuffers(1, &uiIndices_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    glBindVertexArray(0);
+
+    cameras_.reserve(8);
+    opaque_.reserve(1024);
+    transparent_.reserve(256);
+    casters_.reserve(1024);
+    instances_.reserve(1024);
+    highlighted_.reserve(64);
+    ready_ = true;
+    return true;
+}
+
+void SceneRenderer::DrawElements(GLsizei count, GLsizei instances) {
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::Render() {
+    stats_ = {};
+    if (!ready_) return;
+    ++frame_;
+    stats_.frame = frame_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    glFrontFace(GL_CW);  // engine winding seen through the z flip
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    Camera::GetAllCameras(cameras_);
+    Camera* main = Camera::main();
+    if (!main && !cameras_.empty()) main = cameras_.front();
+    GatherLighting(main);
+    if (lighting_.shadows) ShadowPass(*main, *Light::Active());
+
+    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    if (cameras_.empty()) {
+        // Nothing looks at the world: the frame is black, UI on top.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* camera : cameras_) DrawCamera(*camera);
+    stats_.cameras = static_cast<int>(cameras_.size());
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    if (RenderHooks::Instance().uiLists) {
+        const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+        for (const UiDrawList* list : RenderHooks::Instance().uiLists()) {
+            if (list && list->space == UiDrawList::Space::Screen) DrawUi(*list, screen, false);
+        }
+    }
+    DrawGui();
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::GatherLighting(const Camera* main) {
+    lighting_ = {};
+    const RenderSettings* settings = RenderSettings::Active();
+    if (settings) {
+        lighting_.ambient = ToVector(settings->ambientLight);
+        lighting_.fog = settings->fog;
+        lighting_.fogColor = settings->fogColor;
+        lighting_.fogStart = settings->fogStartDistance;
+        lighting_.fogEnd = settings->fogEndDistance;
+    }
+    const Light* light = Light::Active();
+    if (!light) {
+        lighting_.color = Vector3(0.0f);
+        return;
+    }
+    lighting_.direction = Math::Normalized(light->transform()->forward());
+    lighting_.color = ToVector(light->color) * light->intensity;
+    lighting_.shadows = light->shadows != LightShadows::None && main != nullptr && light->shadowStrength > 0;
+    lighting_.softShadows = light->shadows == LightShadows::Soft;
+    lighting_.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+}
+
+void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
+    // The slice of the main camera's view that gets shadows, held in a sphere so the
+    // map keeps its size while the camera turns; its centre snaps to whole texels so
+    // shadow edges do not crawl as the camera moves.
+    const float near = main.nearClipPlane;
+    const float far = std::max(near + 0.1f, std::min(main.farClipPlane, light.shadowDistance));
+    Vector3 corners[8];
+    int n = 0;
+    for (float depth : {near, far}) {
+        for (float y : {0.0f, 1.0f}) {
+            for (float x : {0.0f, 1.0f}) corners[n++] = main.ViewportToWorldPoint({x, y, depth});
+        }
+    }
+    Vector3 center(0.0f);
+    for (const Vector3& c : corners) center += c * 0.125f;
+    float radius = 0;
+    for (const Vector3& c : corners) radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius);
+
+    const Matrix4 flipZ = glm::scale(Matrix4(1.0f), Vector3(1, 1, -1));
+    const Matrix4 view = flipZ * glm::mat4_cast(glm::inverse(light.transform()->rotation()));
+    Vector3 lightCenter = Vector3(view * Vector4(center, 1.0f));
+    const float texel = 2.0f * radius / static_cast<float>(kShadowSize);
+    lightCenter.x = std::floor(lightCenter.x / texel) * texel;
+    lightCenter.y = std::floor(lightCenter.y / texel) * texel;
+    // Casters up to 100 units towards the light still throw shadows into the slice.
+    const float reachBack = 100.0f;
+    const float zNear = -lightCenter.z - radius - reachBack;
+    const float zFar = -lightCenter.z + radius;
+    const Matrix4 projection = glm::ortho(lightCenter.x - radius, lightCenter.x + radius, lightCenter.y - radius,
+                                          lightCenter.y + radius, zNear, zFar);
+    const Matrix4 lightViewProjection = projection * view;
+    const float depthBias = light.shadowBias / (zFar - zNear);
+    const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f, 0.5f, 0.5f - depthBias)) *
+                              glm::scale(Matrix4(1.0f), Vector3(0.5f));
+    lighting_.shadowMatrix = toTexture * lightViewProjection;
+    lighting_.bendOrigin = main.transform()->position();
+
+    casters_.clear();
+    RenderRegistry& registry = RenderRegistry::Instance();
+    for (Renderer* renderer : registry.renderers) {
+        if (renderer->kind() != RendererKind::Mesh || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
+        if (!main.SeesLayer(renderer->gameObject()->layer())) continue;
+        const auto* meshRenderer = static_cast<const MeshRenderer*>(renderer);
+        const Mesh* mesh = meshRenderer->mesh();
+        const Material* material = renderer->sharedMaterial();
+        if (!mesh || !material || mesh->triangles().empty()) continue;
+        const Bounds bounds = renderer->worldBounds();
+        const Vector3 inLight = Vector3(view * Vector4(bounds.center, 1.0f));
+        const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, lighting_.bendOrigin);
+        if (std::abs(inLight.x - lightCenter.x) > radius + reach || std::abs(inLight.y - lightCenter.y) > radius + reach) {
+            continue;
+        }
+        Item item;
+        item.renderer = renderer;
+        item.material = material;
+        item.mesh = &resources_->Prepare(*mesh);
+        item.model = renderer->transform()->localToWorldMatrix();
+        casters_.push_back(item);
+    }
+    std::sort(casters_.begin(), casters_.end(), [](const Item& a, const Item& b) {
+        if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+        return std::less<const Material*>()(a.material, b.material);
+    });
+    instances_.clear();
+    for (const Item& item : casters_) instances_.push_back(item.model);
+    EnsureBuffer(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadow_.id);
+    glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    glUniform3fv(shadow_.cameraPosition, 1, glm::value_ptr(lighting_.bendOrigin));
+    for (size_t i = 0; i < casters_.size();) {
+        size_t end = i + 1;
+        const bool bends = casters_[i].material->curved();
+        while (end < casters_.size() && casters_[end].mesh == casters_[i].mesh &&
+               (casters_[end].material == casters_[i].material || (!bends && !casters_[end].material->curved()))) {
+            ++end;
+        }
+        const Material& material = *casters_[i].material;
+        glUniform2f(shadow_.curve, bends ? material.curveX() : 0.0f, bends ? material.curveY() : 0.0f);
+        glBindVertexArray(casters_[i].mesh->vao);
+        BindInstances(static_cast<GLintptr>(i) * kMatrixBytes);
+        DrawElements(casters_[i].mesh->indexCount, static_cast<GLsizei>(end - i));
+        ++stats_.shadowDrawCalls;
+        i = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::BindInstances(GLintptr offset) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kMatrixBytes),
+                              reinterpret_cast<void*>(offset + static_cast<GLintptr>(sizeof(float) * 4 * column)));
+    }
+}
+
+void SceneRenderer::DrawCamera(const Camera& camera) {
+    const Rect pixels = camera.pixelRect();
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    const GLint x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
+    const GLsizei w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor:
+            glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                         camera.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlags::Nothing: break;
+    }
+    viewProjection_ = camera.viewProjectionMatrix();
+    cameraPosition_ = camera.transform()->position();
+    CollectVisible(camera);
+    DrawOpaque(camera);
+    DrawOutlines(camera);
+    DrawTransparent(camera);
+
+    if (RenderHooks::Instance().uiLists) {
+        const Camera* main = Camera::main();
+        for (const UiDrawList* list : RenderHooks::Instance().uiLists()) {
+            if (!list || list->space != UiDrawList::Space::World) continue;
+            const Camera* drawer = list->camera ? list->camera : main;
+            if (drawer != &camera) continue;
+            DrawUi(*list, viewProjection_ * list->canvasToWorld, true);
+        }
+    }
+}
+
+void SceneRenderer::CollectVisible(const Camera& camera) {
+    opaque_.clear();
+    transparent_.clear();
+    const Frustum frustum(viewProjection_);
+    const Vector3 forward = camera.transform()->forward();
+    for (Renderer* renderer : RenderRegistry::Instance().renderers) {
+        if (!camera.SeesLayer(renderer->gameObject()->layer())) continue;
+        if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        const Material* material = renderer->sharedMaterial();
+        if (!material) continue;
+        const Bounds bounds = renderer->worldBounds();
+        const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, cameraPosition_);
+        Item item;
+        item.renderer = renderer;
+        item.material = material;
+        item.receiveShadows = renderer->receiveShadows;
+        item.distance = glm::dot(bounds.center - cameraPosition_, forward);
+        if (renderer->kind() == RendererKind::Mesh) {
+            if (!frustum.Sees(bounds.center, reach)) {
+                ++stats_.renderersCulled;
+                continue;
+            }
+            const Mesh* mesh = static_cast<const MeshRenderer*>(renderer)->mesh();
+            if (!mesh || mesh->triangles().empty()) continue;
+            item.mesh = &resources_->Prepare(*mesh);
+            item.model = renderer->transform()->localToWorldMatrix();
+            ++stats_.renderersDrawn;
+            (material->transparent() ? transparent_ : opaque_).push_back(item);
+        } else {
+            item.effect = true;
+            transparent_.push_back(item);
+        }
+    }
+}
+
+const GlProgram& SceneRenderer::ProgramFor(const Material& material) const {
+    return material.shader() == MaterialShader::Lit ? lit_ : unlit_;
+}
+
+void SceneRenderer::SetBlend(const Material& material) {
+    switch (material.blendMode()) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+    if (material.doubleSided()) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+}
+
+void SceneRenderer::UseMaterial(const GlProgram*& current, const Material& material, bool receiveShadows,
+                                const Matrix4& viewProjection) {
+    const GlProgram& program = ProgramFor(material);
+    if (current != &program) {
+        current = &program;
+        glUseProgram(program.id);
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(program.cameraPosition, 1, glm::value_ptr(cameraPosition_));
+        glUniform3fv(program.lightDirection, 1, glm::value_ptr(lighting_.direction));
+        glUniform3fv(program.lightColor, 1, glm::value_ptr(lighting_.color));
+        glUniform3fv(program.ambient, 1, glm::value_ptr(lighting_.ambient));
+        glUniformMatrix4fv(program.shadowMatrix, 1, GL_FALSE, glm::value_ptr(lighting_.shadowMatrix));
+        glUniform1f(program.softShadow, lighting_.softShadows ? 1.0f : 0.0f);
+        glUniform4f(program.fogColor, lighting_.fogColor.r, lighting_.fogColor.g, lighting_.fogColor.b, 1.0f);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    const Color& c = material.color();
+    glUniform4f(program.color, c.r, c.g, c.b, c.a);
+    glUniform2f(program.curve, material.curved() ? material.curveX() : 0.0f, material.curved() ? material.curveY() : 0.0f);
+    glUniform3f(program.shadow, lighting_.shadowStrength, lighting_.shadows && receiveShadows ? 1.0f : 0.0f,
+                0.75f / static_cast<float>(kShadowSize));
+    glUniform3f(program.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fog && material.fog() ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, resources_->Prepare(material.mainTexture()));
+    SetBlend(material);
+}
+
+void SceneRenderer::DrawOpaque(const Camera&) {
+    std::sort(opaque_.begin(), opaque_.end(), [this](const Item& a, const Item& b) {
+        const GlProgram* pa = &ProgramFor(*a.material);
+        const GlProgram* pb = &ProgramFor(*b.material);
+        if (pa != pb) return std::less<const GlProgram*>()(pa, pb);
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+        return a.receiveShadows < b.receiveShadows;
+    });
+    instances_.clear();
+    for (const Item& item : opaque_) instances_.push_back(item.model);
+    EnsureBuffer(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_);
+    glEnable(GL_DEPTH_TEST);
+    const GlProgram* current = nullptr;
+    for (size_t i = 0; i < opaque_.size();) {
+        const Item& first = opaque_[i];
+        size_t end = i + 1;
+        while (end < opaque_.size() && opaque_[end].material == first.material && opaque_[end].mesh == first.mesh &&
+               opaque_[end].receiveShadows == first.receiveShadows) {
+            ++end;
+        }
+        UseMaterial(current, *first.material, first.receiveShadows, viewProjection_);
+        glBindVertexArray(first.mesh->vao);
+        BindInstances(static_cast<GLintptr>(i) * kMatrixBytes);
+        DrawElements(first.mesh->indexCount, static_cast<GLsizei>(end - i));
+        stats_.instances += static_cast<int>(end - i);
+        i = end;
+    }
+}
+
+void SceneRenderer::DrawOutlines(const Camera& camera) {
+    RenderRegistry& registry = RenderRegistry::Instance();
+    if (registry.highlights.empty()) return;
+    bool programSet = false;
+    for (HighlightEffect* effect : registry.highlights) {
+        const float strength = effect->intensity();
+        if (strength <= 0) continue;
+        effect->CollectRenderers(highlighted_);
+        instances_.clear();
+        for (MeshRenderer* renderer : highlighted_) {
+            if (!renderer->isActiveAndEnabled() || !renderer->mesh()) continue;
+            if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (!camera.SeesLayer(renderer->gameObject()->layer())) continue;
+            instances_.push_back(renderer->transform()->localToWorldMatrix());
+        }
+        if (instances_.empty()) continue;
+        EnsureBuffer(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_);
+        if (!programSet) {
+            programSet = true;
+            glUseProgram(outline_.id);
+            glUniformMatrix4fv(outline_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+            glUniform3fv(outline_.cameraPosition, 1, glm::value_ptr(cameraPosition_));
+            // The back faces of a grown copy show only as a rim around the body.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_TRUE);
+        }
+        glUniform4f(outline_.color, effect->color.r, effect->color.g, effect->color.b, effect->color.a * strength);
+        glUniform1f(outline_.width, effect->width);
+        size_t index = 0;
+        for (MeshRenderer* renderer : highlighted_) {
+            if (!renderer->isActiveAndEnabled() || !renderer->mesh()) continue;
+            if (renderer->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+            if (!camera.SeesLayer(renderer->gameObject()->layer())) continue;
+            const Material* material = renderer->sharedMaterial();
+            const bool bends = material && material->curved();
+            glUniform2f(outline_.curve, bends ? material->curveX() : 0.0f, bends ? material->curveY() : 0.0f);
+            const GpuMesh& mesh = resources_->Prepare(*renderer->mesh());
+            glBindVertexArray(mesh.vao);
+            BindInstances(static_cast<GLintptr>(index) * kMatrixBytes);
+            DrawElements(mesh.indexCount, 1);
+            ++index;
+        }
+    }
+    if (programSet) glCullFace(GL_BACK);
+}
+
+void SceneRenderer::DrawTransparent(const Camera& camera) {
+    if (transparent_.empty()) return;
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.distance != b.distance) return a.distance > b.distance;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        return std::less<const GpuMesh*>()(a.mesh, b.mesh);
+    });
+    instances_.clear();
+    for (const Item& item : transparent_) instances_.push_back(item.model);
+    EnsureBuffer(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_);
+    glEnable(GL_DEPTH_TEST);
+    // Overlays lie on the surfaces they flash over; pull them forward a little.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -2.0f);
+    BillboardView view;
+    view.position = cameraPosition_;
+    view.right = camera.transform()->right();
+    view.up = camera.transform()->up();
+    view.forward = camera.transform()->forward();
+    const GlProgram* current = nullptr;
+    for (size_t i = 0; i < transparent_.size();) {
+        const Item& first = transparent_[i];
+        if (first.effect) {
+            billboard_buffer_.Clear();
+            first.renderer->BuildGeometry(view, billboard_buffer_);
+            ++i;
+            if (billboard_buffer_.indices.empty()) continue;
+            current = &billboard_;
+            glUseProgram(billboard_.id);
+            glUniformMatrix4fv(billboard_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection_));
+            glUniform3fv(billboard_.cameraPosition, 1, glm::value_ptr(cameraPosition_));
+            const Material& material = *first.material;
+            const Color& c = material.color();
+            glUniform4f(billboard_.color, c.r, c.g, c.b, c.a);
+            glUniform2f(billboard_.curve, material.curved() ? material.curveX() : 0.0f,
+                        material.curved() ? material.curveY() : 0.0f);
+            glUniform4f(billboard_.fogColor, lighting_.fogColor.r, lighting_.fogColor.g, lighting_.fogColor.b, 1.0f);
+            glUniform3f(billboard_.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fog && material.fog() ? 1.0f : 0.0f);
+            glBindTexture(GL_TEXTURE_2D, resources_->Prepare(material.mainTexture()));
+            SetBlend(material);
+            glDisable(GL_CULL_FACE);
+            if (material.blendMode() == BlendMode::Opaque) glDepthMask(GL_TRUE);
+            glBindVertexArray(billboardVao_);
+            EnsureBuffer(GL_ARRAY_BUFFER, billboardVertices_, billboardVertexCapacity_, billboard_buffer_.vertices);
+            EnsureBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndices_, billboardIndexCapacity_, billboard_buffer_.indices);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(billboard_buffer_.indices.size()), GL_UNSIGNED_INT, nullptr);
+            ++stats_.drawCalls;
+            current = nullptr;  // the next mesh sets its program again
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < transparent_.size() && !transparent_[end].effect && transparent_[end].material == first.material &&
+               transparent_[end].mesh == first.mesh && transparent_[end].receiveShadows == first.receiveShadows) {
+            ++end;
+        }
+        UseMaterial(current, *first.material, first.receiveShadows, viewProjection_);
+        glBindVertexArray(first.mesh->vao);
+        BindInstances(static_cast<GLintptr>(i) * kMatrixBytes);
+        DrawElements(first.mesh->indexCount, static_cast<GLsizei>(end - i));
+        stats_.instances += static_cast<int>(end - i);
+        i = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawUi(const UiDrawList& list, const Matrix4& transform, bool worldSpace) {
+    if (list.commands.empty() || list.indices.empty()) return;
+    glUseProgram(ui_.id);
+    glUniformMatrix4fv(ui_.transform, 1, GL_FALSE, glm::value_ptr(transform));
+    glBindVertexArray(uiVao_);
+    EnsureBuffer(GL_ARRAY_BUFFER, uiVertices_, uiVertexCapacity_, list.vertices);
+    EnsureBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_, uiIndexCapacity_, list.indices);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    if (worldSpace) glEnable(GL_DEPTH_TEST);
+    else glDisable(GL_DEPTH_TEST);
+    for (const UiDrawCommand& command : list.commands) {
+        if (command.indexCount == 0) continue;
+        if (command.firstIndex + command.indexCount > list.indices.size()) continue;
+        if (!worldSpace && command.clipEnabled) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(command.clip.x, command.clip.y, std::max(command.clip.width, 0), std::max(command.clip.height, 0));
+        } else if (!worldSpace) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (command.blend) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        glBindTexture(GL_TEXTURE_2D, resources_->Prepare(command.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+        ++stats_.uiCommands;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawGui() {}
+
+}  // namespace brakmoor

@@ -1,0 +1,213 @@
+// Pixel probes of offscreen frames: what a player would see, checked where it matters
+// (colours compared with each other, not against golden images).
+
+#include "engine/core/engine.h"
+#include "engine/render/highlight_effect.h"
+#include "tests/engine/render/scene_builder.h"
+#include "tests/support/offscreen_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace brakmoor {
+namespace {
+
+using namespace brakmoor::test;
+
+float Luminance(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float ColorDistance(const Color& a, const Color& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+class PixelProbe : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{}};
+    OffscreenFrame frame;
+
+    void SetUp() override { ASSERT_TRUE(frame.ok()) << frame.error(); }
+    void Draw() { engine.Frame(1.0 / 45.0); }
+};
+
+TEST_F(PixelProbe, RedBoxUnderTheLightReadsRed) {
+    Camera* camera = AddCamera({0, 4, -8}, {0, 0.5f, 0});
+    AddSun();
+    AddSettings();
+    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    AddShape("box", {0, 0.5f, 0}, {1, 1, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
+    Draw();
+    const Color top = frame.PixelAt(*camera, {0, 0.99f, -0.2f});
+    EXPECT_GT(top.r, 0.5f);
+    EXPECT_GT(top.r, top.g * 2.5f);
+    EXPECT_GT(top.r, top.b * 2.5f);
+}
+
+// The sun (pitched 60 degrees, turned to +x) throws shadows towards +x, where the camera
+// sees the ground past the box.
+TEST_F(PixelProbe, ShadowOnWhitePlaneIsDarkerThanTheLitPlane) {
+    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
+    AddSun({60, 90, 0});
+    AddSettings();
+    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
+    Draw();
+    const Color shadowed = frame.PixelAt(*camera, {1.3f, 0, 0});
+    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
+    EXPECT_GT(Luminance(lit), 0.6f);
+    EXPECT_LT(Luminance(shadowed), Luminance(lit) * 0.6f);
+}
+
+TEST_F(PixelProbe, ShadowsOnlyObjectLeavesAShadowButNoBody) {
+    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
+    AddSun({60, 90, 0});
+    AddSettings();
+    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    MeshRenderer* ghost = AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
+    ghost->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    Draw();
+    const Color body = frame.PixelAt(*camera, {0, 1.0f, -0.5f});
+    EXPECT_LT(std::abs(body.r - body.g), 0.1f) << "the red body must not be drawn";
+    const Color shadowed = frame.PixelAt(*camera, {1.3f, 0, 0});
+    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
+    EXPECT_LT(Luminance(shadowed), Luminance(lit) * 0.6f);
+}
+
+TEST_F(PixelProbe, ObjectWithShadowsOffLeavesNoShadow) {
+    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
+    AddSun({60, 90, 0});
+    AddSettings();
+    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}))->shadowCastingMode =
+        ShadowCastingMode::Off;
+    Draw();
+    const Color behind = frame.PixelAt(*camera, {1.3f, 0, 0});
+    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
+    EXPECT_NEAR(Luminance(behind), Luminance(lit), 0.05f);
+}
+
+TEST_F(PixelProbe, FogPullsDistantObjectsTowardTheFogColour) {
+    const Color fogColor{0.05f, 0.05f, 0.1f, 1};
+    Camera* camera = AddCamera({0, 2, -5}, {0, 2, 100}, {0.8f, 0.3f, 0.3f, 1});
+    AddSun({50, 0, 0});
+    RenderSettings* settings = AddSettings({0.5f, 0.5f, 0.5f, 1});
+    settings->fog = true;
+    settings->fogColor = fogColor;
+    settings->fogStartDistance = 10;
+    settings->fogEndDistance = 80;
+    AddShape("box", {-1.5f, 2, 5}, {1, 1, 1}, MakeMaterial(Color::White()));
+    AddShape("box", {12, 2, 60}, {8, 8, 1}, MakeMaterial(Color::White()));
+    Draw();
+    const Color nearBox = frame.PixelAt(*camera, {-1.5f, 2, 4.5f});
+    const Color farBox = frame.PixelAt(*camera, {12, 2, 59.5f});
+    EXPECT_GT(Luminance(nearBox), Luminance(farBox) + 0.2f);
+    EXPECT_LT(ColorDistance(farBox, fogColor), ColorDistance(nearBox, fogColor));
+}
+
+TEST_F(PixelProbe, AlphaBlendedQuadMixesWithWhatIsBehind) {
+    Camera* camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    AddShape("quad", {0, 0, 2}, {6, 6, 1}, MakeMaterial({0, 0, 1, 1}, BlendMode::Opaque, MaterialShader::Unlit));
+    AddShape("quad", {0, 0, 0}, {2, 2, 1},
+             MakeMaterial({1, 0, 0, 0.5f}, BlendMode::Transparent, MaterialShader::Unlit));
+    Draw();
+    const Color mixed = frame.PixelAt(*camera, {0, 0, 0});
+    EXPECT_NEAR(mixed.r, 0.5f, 0.05f);
+    EXPECT_NEAR(mixed.g, 0.0f, 0.05f);
+    EXPECT_NEAR(mixed.b, 0.5f, 0.05f);
+    const Color blueOnly = frame.PixelAt(*camera, {2, 2, 2});
+    EXPECT_NEAR(blueOnly.b, 1.0f, 0.05f);
+}
+
+// A hit flash: an overlay with the body's own mesh and place, shown by its alpha.
+struct FlashCase {
+    float alpha;
+    Color expected;
+};
+class OverlayFlash : public PixelProbe, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(OverlayFlash, TransparentOverlayDrawsOverTheOpaqueBody) {
+    Camera* camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    AddShape("box", {0, 0, 0}, {2, 2, 2}, MakeMaterial({0, 0.8f, 0, 1}, BlendMode::Opaque, MaterialShader::Unlit));
+    MeshRenderer* overlay = AddShape("box", {0, 0, 0}, {2, 2, 2},
+                                     MakeMaterial(Color::White(), BlendMode::Transparent, MaterialShader::Unlit));
+    Color flash = overlay->material()->color();
+    flash.a = GetParam().alpha;
+    overlay->material()->SetColor(flash);
+    Draw();
+    const Color seen = frame.PixelAt(*camera, {0.3f, 0.3f, -1});
+    EXPECT_NEAR(seen.r, GetParam().expected.r, 0.06f);
+    EXPECT_NEAR(seen.g, GetParam().expected.g, 0.06f);
+    EXPECT_NEAR(seen.b, GetParam().expected.b, 0.06f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alphas, OverlayFlash,
+                         ::testing::Values(FlashCase{1.0f, {1, 1, 1, 1}}, FlashCase{0.5f, {0.5f, 0.9f, 0.5f, 1}},
+                                           // Faded below zero (1 - 9 x 0.12): the body shows as it is.
+                                           FlashCase{-0.08f, {0, 0.8f, 0, 1}}));
+
+TEST_F(PixelProbe, CurvedWorldBendsFarObjectsDown) {
+    Camera* camera = AddCamera({0, 3, -10}, {0, 3, 0}, {0, 0, 0, 1});
+    auto white = MakeMaterial(Color::White(), BlendMode::Opaque, MaterialShader::Unlit);
+    AddShape("box", {0, 3, 40}, {2, 2, 2}, white);
+    Draw();
+    const Vector3 straight{0, 3, 39};
+    EXPECT_GT(Luminance(frame.PixelAt(*camera, straight)), 0.9f);
+    // 50 units ahead with CurveY 4: 4 x 50^2 / 1000 = 10 units down.
+    white->SetFloat("CurveY", 4.0f);
+    Draw();
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, straight)), 0.1f);
+    EXPECT_GT(Luminance(frame.PixelAt(*camera, {0, 3 - 4.0f * 50 * 50 / 1000, 39})), 0.9f);
+    white->SetCurved(false);
+    Draw();
+    EXPECT_GT(Luminance(frame.PixelAt(*camera, straight)), 0.9f) << "a material that does not bend";
+}
+
+TEST_F(PixelProbe, GuiCameraDrawsOverTheMainCameraByDepth) {
+    Camera* main = AddCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    main->cullingMask = ~(1 << 5);
+    AddShape("quad", {0, 0, 0}, {4, 4, 1}, MakeMaterial({1, 0, 0, 1}, BlendMode::Opaque, MaterialShader::Unlit));
+    GameObject* guiObject = GameObject::Create("GUI Camera");
+    guiObject->transform()->SetPosition({100, 0, -5});
+    Camera* gui = guiObject->AddComponent<Camera>();
+    gui->depth = 1;
+    gui->clearFlags = CameraClearFlags::Depth;
+    gui->cullingMask = 1 << 5;
+    MeshRenderer* badge = AddShape("quad", {100, 0, 0}, {1, 1, 1},
+                                   MakeMaterial({0, 1, 0, 1}, BlendMode::Opaque, MaterialShader::Unlit));
+    badge->gameObject()->SetLayer(5);
+    Draw();
+    EXPECT_GT(frame.PixelAt(*gui, {100, 0, 0}).g, 0.9f);
+    EXPECT_GT(frame.PixelAt(*main, {1.5f, 1.5f, 0}).r, 0.9f);
+    EXPECT_EQ(Camera::main(), main);
+
+    gui->SetEnabled(false);
+    EXPECT_FALSE(gui->enabled());
+    Draw();
+    EXPECT_GT(frame.PixelAt(*main, {0, 0, 0}).r, 0.9f) << "the GUI camera no longer draws";
+}
+
+TEST_F(PixelProbe, HighlightOutlinesTheMeshWhileOn) {
+    Camera* camera = AddCamera({0, 0, -6}, {0, 0, 0}, {0, 0, 0, 1});
+    MeshRenderer* body = AddShape("sphere", {0, 0, 0}, {2, 2, 2},
+                                  MakeMaterial({0.2f, 0.2f, 0.8f, 1}, BlendMode::Opaque, MaterialShader::Unlit));
+    HighlightEffect* highlight = body->gameObject()->AddComponent<HighlightEffect>();
+    highlight->color = {1, 1, 0, 1};
+    highlight->width = 3;
+    highlight->fadeInTime = 0;
+    highlight->fadeOutTime = 0;
+    // Just outside the sphere's silhouette.
+    const Vector3 rim{1.04f, 0, 0};
+    Draw();
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, rim)), 0.05f);
+    highlight->SetHighlighted(true);
+    Draw();
+    const Color glow = frame.PixelAt(*camera, rim);
+    EXPECT_GT(glow.r, 0.8f);
+    EXPECT_GT(glow.g, 0.8f);
+    EXPECT_GT(frame.PixelAt(*camera, {0, 0, -1}).b, 0.7f) << "the body itself stays visible";
+    highlight->SetHighlighted(false);
+    Draw();
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, rim)), 0.05f);
+}
+
+}  // namespace
+}  // namespace brakmoor

@@ -1,0 +1,87 @@
+#include "tests/support/offscreen_frame.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/display.h"
+#include "engine/render/render_system.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brakmoor {
+
+OffscreenFrame::OffscreenFrame(int width, int height) {
+    // Keeps the GL driver mapped after the display closes, so leak reports stay readable.
+    static void* const driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    (void)driver;
+    display_ = Display::Open(DisplayMode::Offscreen, width, height, error_);
+    if (!display_) return;
+    renderer_ = std::make_unique<RenderSystem>(*display_);
+    ok_ = renderer_->ok();
+    if (!ok_) error_ = renderer_->error();
+}
+
+OffscreenFrame::~OffscreenFrame() {
+    renderer_.reset();
+    display_.reset();
+}
+
+int OffscreenFrame::width() const { return display_ ? display_->width() : 0; }
+int OffscreenFrame::height() const { return display_ ? display_->height() : 0; }
+
+void OffscreenFrame::Render() {
+    if (ok_) renderer_->Render();
+}
+
+void OffscreenFrame::ReadIfStale() {
+    if (!ok_) return;
+    if (readFrame_ == renderer_->lastFrame().frame && !pixels_.empty()) return;
+    display_->ReadPixels(pixels_);
+    readFrame_ = renderer_->lastFrame().frame;
+}
+
+Color OffscreenFrame::Pixel(int x, int y) {
+    ReadIfStale();
+    if (!ok_ || x < 0 || y < 0 || x >= width() || y >= height() || pixels_.empty()) return Color::Clear();
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width()) + static_cast<size_t>(x)) * 4;
+    return {pixels_[at] / 255.0f, pixels_[at + 1] / 255.0f, pixels_[at + 2] / 255.0f, pixels_[at + 3] / 255.0f};
+}
+
+Color OffscreenFrame::Average(int x, int y, int radius) {
+    Color sum(0, 0, 0, 0);
+    int count = 0;
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const Color c = Pixel(std::clamp(x + dx, 0, width() - 1), std::clamp(y + dy, 0, height() - 1));
+            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
+            ++count;
+        }
+    }
+    return {sum.r / count, sum.g / count, sum.b / count, sum.a / count};
+}
+
+Color OffscreenFrame::PixelAt(const Camera& camera, const Vector3& world) {
+    const Vector3 screen = camera.WorldToScreenPoint(world);
+    // Screen points count from the bottom; pixel rows from the top.
+    return Pixel(static_cast<int>(std::floor(screen.x)), height() - 1 - static_cast<int>(std::floor(screen.y)));
+}
+
+bool OffscreenFrame::Save(const std::string& path) {
+    std::string error;
+    return ok_ && display_->SaveScreenshot(path, error);
+}
+
+const RenderStats& OffscreenFrame::stats() const {
+    static const RenderStats none;
+    return renderer_ ? renderer_->lastFrame() : none;
+}
+
+}  // namespace brakmoor
+
+// Mesa's software driver keeps a few compiler tables for the life of the process; they
+// are not ours to free. The driver is held loaded (see OffscreenFrame) so these frames
+// can be named.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\n";
+}
