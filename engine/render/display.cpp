@@ -128,6 +128,7 @@ void Display::MapToScreen(SDL_Event& event) const {
     auto mapY = [&](double y) { return (y * toDrawableY - area.y) * height_ / area.height; };
     switch (event.type) {
         case SDL_MOUSEMOTION:
+            event.motion.windowID = 0;
             event.motion.x = static_cast<Sint32>(mapX(event.motion.x));
             event.motion.y = static_cast<Sint32>(mapY(event.motion.y));
             event.motion.xrel = static_cast<Sint32>(event.motion.xrel * toDrawableX * width_ / area.width);
@@ -135,12 +136,14 @@ void Display::MapToScreen(SDL_Event& event) const {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            event.button.windowID = 0;
             event.button.x = static_cast<Sint32>(mapX(event.button.x));
             event.button.y = static_cast<Sint32>(mapY(event.button.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
+            event.tfinger.windowID = 0;
             event.tfinger.x = static_cast<float>(mapX(event.tfinger.x * windowWidth) / width_);
             event.tfinger.y = static_cast<float>(mapY(event.tfinger.y * windowHeight) / height_);
             event.tfinger.dx = static_cast<float>(event.tfinger.dx * windowWidth * toDrawableX / area.width);

@@ -8,7 +8,8 @@
 // Events: PumpEvents() turns window focus loss/gain into App pause/resume, the close
 // button into App::Quit (it then returns false), and hands every SDL event to the
 // listener with mouse and finger coordinates already mapped from the window to the
-// game screen (pixels from the top-left, as SDL gives them; fingers 0..1 of it).
+// game screen (pixels from the top-left, as SDL gives them; fingers 0..1 of it) and
+// their windowID cleared, so readers measure them against App's screen size.
 
 #include <cstdint>
 #include <functional>
