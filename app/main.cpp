@@ -9,6 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_check.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/app.h"
+#include "engine/render/display.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_system.h"
 
 #include <charconv>
 #include <cstdio>
@@ -53,6 +59,42 @@ int StartScene(SceneManager& scenes, const std::string& scene) {
     return index;
 }
 
+void SaveScreenshot(const Display& display, const std::string& path) {
+    std::string error;
+    if (display.SaveScreenshot(path, error)) Log::Info("screenshot: {}", path);
+    else Log::Error("screenshot: {}", error);
+}
+
+// Windowed or offscreen: frames are drawn by the renderer and shown by the display.
+int RunDisplayed(Engine& engine, const AppOptions& options) {
+    const bool offscreen = options.mode == AppMode::Offscreen;
+    std::string error;
+    auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Instance().screenWidth(),
+                                 App::Instance().screenHeight(), error);
+    if (!display) {
+        Log::Error("{}", error);
+        return 1;
+    }
+    display->SetEventListener([](const SDL_Event& event) { InputSystem::Instance().HandleSdlEvent(&event); });
+    RenderSystem renderer(*display);
+    if (!renderer.ok()) return 1;
+    FramePacer pacer(App::Instance().targetFrameRate());
+    const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
+    int shot = 0;
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!display->PumpEvents() || App::Instance().quitRequested()) break;
+        // Offscreen frames are fixed like headless ones, so screenshots repeat exactly.
+        pacer.SetTargetFrameRate(App::Instance().targetFrameRate());
+        engine.Frame(offscreen ? 1.0 / 45.0 : pacer.Wait());
+        display->Present();
+        if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
+            SaveScreenshot(*display, NumberedPath(shots, ++shot));
+        }
+    }
+    if (!options.screenshot.empty()) SaveScreenshot(*display, options.screenshot);
+    return 0;
+}
+
 int Run(const AppOptions& options) {
     const std::string root = AssetRoot(options);
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
@@ -70,9 +112,7 @@ int Run(const AppOptions& options) {
         return 1;
     }
     if (!engine.scenes().LoadScene(first)) return 1;
-    if (options.mode != AppMode::Headless) {
-        Log::Warning("this build has no renderer yet; running headless");
-    }
+    if (options.mode != AppMode::Headless) return RunDisplayed(engine, options);
     // Headless runs use fixed 1/45 s frames so that a seed reproduces a run exactly.
     constexpr double kFrameTime = 1.0 / 45.0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
