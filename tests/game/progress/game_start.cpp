@@ -1,0 +1,35 @@
+#include "tests/game/progress/game_start.h"
+
+#include "engine/platform/app.h"
+#include "game/core/global_class.h"
+#include "game/core/main_director.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+
+GameStart::GameStart(const std::string& storePath) {
+    GlobalClass::PlayerName.clear();
+    GlobalClass::SoundVoulme = 1;
+    GlobalClass::VibrationLevel = 1;
+    GlobalClass::isBossFight = false;
+    EXPECT_TRUE(store_.Open(storePath)) << storePath;
+    game_ = std::make_unique<GameHarness>(GameHarness::Options{.scene = "startup"});
+    data_ = LocalDataManager::Instance();
+    if (!data_) {
+        ADD_FAILURE() << "no LocalDataManager in the start-up scene";
+        return;
+    }
+    data_->UseStore(store_);
+    game_->Step(1);
+}
+
+void GameStart::LoadData() {
+    MainDirector* director = MainDirector::Instance();
+    ASSERT_NE(director, nullptr);
+    director->LoadData();
+}
+
+std::string GameStart::Key(const std::string& suffix) const { return App::Instance().identifier() + suffix; }
+
+}  // namespace brakmoor
