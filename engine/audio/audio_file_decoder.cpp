@@ -1,0 +1,79 @@
+#include "engine/audio/audio_file_decoder.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <filesystem>
+
+namespace brakmoor {
+namespace {
+
+std::shared_ptr<AudioClip> FromS16(const Uint8* bytes, Uint32 length, int frequency, int channels) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->frequency = frequency;
+    clip->channels = channels;
+    const auto* samples = reinterpret_cast<const int16_t*>(bytes);
+    const size_t count = length / sizeof(int16_t);
+    clip->samples.resize(count);
+    for (size_t i = 0; i < count; ++i) clip->samples[i] = static_cast<float>(samples[i]) / 32768.0f;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ThroughMixer(const std::string& path, int frequency, int channels, std::string& error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    auto clip = FromS16(chunk->abuf, chunk->alen, frequency, channels);
+    Mix_FreeChunk(chunk);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> ThroughSdl(const std::string& path, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const int channels = spec.channels >= 2 ? 2 : 1;
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), spec.freq) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
+    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(convert.len_mult));
+    std::copy(buffer, buffer + length, work.begin());
+    SDL_FreeWAV(buffer);
+    convert.buf = work.data();
+    convert.len = static_cast<int>(length);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return FromS16(work.data(), static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len), spec.freq,
+                   channels);
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, std::string& error) {
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    std::shared_ptr<AudioClip> clip;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+        clip = ThroughMixer(path, frequency, channels, error);
+    } else if (std::filesystem::path(path).extension() == ".wav") {
+        clip = ThroughSdl(path, error);
+    } else {
+        error = "only WAV files decode while no audio device is open";
+    }
+    if (clip) clip->name = std::filesystem::path(path).stem().string();
+    return clip;
+}
+
+}  // namespace brakmoor
