@@ -28,27 +28,54 @@ function(brakmoor_library target)
   brakmoor_sanitize(${target})
 endfunction()
 
-# Links libraries whose objects hold self-registering components: the whole archive
-# goes in, so a component named only in data files still registers itself. Libraries
-# are linked dependents first (the reverse of the order they were defined in), so that
-# each archive appears once on the link line.
-function(brakmoor_link target visibility)
+# Dependents-first order of the given engine/game libraries and every engine/game
+# library they use, so that each archive can appear exactly once on a link line.
+function(_brakmoor_visit lib known)
+  get_property(done GLOBAL PROPERTY _BRAKMOOR_VISITED)
+  if(lib IN_LIST done)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _BRAKMOOR_VISITED ${lib})
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  if(deps)
+    foreach(dep IN LISTS deps)
+      if(dep IN_LIST known)
+        _brakmoor_visit(${dep} "${known}")
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _BRAKMOOR_POSTORDER ${lib})
+endfunction()
+
+function(brakmoor_link_order out)
   get_property(known GLOBAL PROPERTY BRAKMOOR_APP_LIBS)
-  set(ordered "")
-  set(others "")
-  list(REVERSE known)
-  foreach(lib IN LISTS known)
-    if(lib IN_LIST ARGN)
-      list(APPEND ordered ${lib})
+  set_property(GLOBAL PROPERTY _BRAKMOOR_VISITED "")
+  set_property(GLOBAL PROPERTY _BRAKMOOR_POSTORDER "")
+  foreach(lib IN LISTS ARGN)
+    if(lib IN_LIST known)
+      _brakmoor_visit(${lib} "${known}")
     endif()
   endforeach()
+  get_property(order GLOBAL PROPERTY _BRAKMOOR_POSTORDER)
+  list(REVERSE order)
+  set(${out} ${order} PARENT_SCOPE)
+endfunction()
+
+# Links libraries whose objects hold self-registering components: the whole archive
+# goes in, so a component named only in a data file still registers itself. Each
+# archive is listed once, dependents first, so none is repeated inside --whole-archive.
+# Call it after every engine and game library is defined (app/, tests/, bench/, fuzz/).
+function(brakmoor_link target visibility)
+  get_property(known GLOBAL PROPERTY BRAKMOOR_APP_LIBS)
+  set(others "")
   foreach(lib IN LISTS ARGN)
     if(NOT lib IN_LIST known)
       list(APPEND others ${lib})
     endif()
   endforeach()
+  brakmoor_link_order(ordered ${ARGN})
   target_link_libraries(${target} ${visibility} ${others} ${ordered})
-  foreach(lib IN LISTS known)
+  foreach(lib IN LISTS ordered)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
   endforeach()
 endfunction()

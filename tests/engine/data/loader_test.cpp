@@ -319,3 +319,65 @@ TEST_F(ScenesTest, FailedLoadKeepsTheCurrentScene) {
 
 }  // namespace
 }  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+struct Palette {
+    std::string name;
+};
+
+class PaletteUser : public Component {
+    BRAKMOOR_REFLECT(PaletteUser)
+public:
+    Asset<Palette> palette;
+};
+BRAKMOOR_COMPONENT(PaletteUser, FIELD(palette))
+
+TEST_F(LoaderTest, AssetFieldsLoadThroughTheirModulesLoaderOncePerPath) {
+    int loads = 0;
+    AssetLibrary::Instance().RegisterLoader<Palette>([&loads](const std::string& path, std::string& error) {
+        ++loads;
+        if (path == "palettes/missing.json") {
+            error = "no such palette";
+            return std::shared_ptr<Palette>();
+        }
+        return std::make_shared<Palette>(Palette{path});
+    });
+    data.Write("scenes/main.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "PaletteUser", "palette": "palettes/warm.json"}]},
+        {"name": "B", "components": [{"type": "PaletteUser", "palette": "palettes/warm.json"}]}]})");
+    {
+        GameHarness game({.assetRoot = data.root()});
+        ASSERT_TRUE(game.LoadScene("main"));
+        auto* a = game.Find("A")->GetComponent<PaletteUser>();
+        auto* b = game.Find("B")->GetComponent<PaletteUser>();
+        ASSERT_TRUE(a->palette);
+        EXPECT_EQ(a->palette->name, "palettes/warm.json");
+        EXPECT_EQ(a->palette.get(), b->palette.get()) << "shared";
+        EXPECT_EQ(loads, 1);
+        EXPECT_EQ(Instantiate(*a->gameObject())->GetComponent<PaletteUser>()->palette.get(), a->palette.get());
+    }
+    data.Write("scenes/main.json", R"({"objects": [
+        {"name": "A", "components": [{"type": "PaletteUser",
+          "palette": "palettes/missing.json"}]}]})");
+    GameHarness game({.assetRoot = data.root()});
+    EXPECT_FALSE(game.LoadScene("main"));
+    ASSERT_EQ(game.log().lines().size(), 1u);
+    EXPECT_EQ(game.log().lines()[0],
+              "error: scenes/main.json:3: PaletteUser.palette: cannot load \"palettes/missing.json\": no such palette");
+    AssetLibrary::Instance().Clear();
+}
+
+TEST(Log, ContextObjectNameIsShown) {
+    GameHarness game;
+    GameObject* object = GameObject::Create("Boss");
+    Log::WarningFor(object, "herer {}", 3);
+    Log::Info("plain {}", "line");
+    ASSERT_EQ(game.log().lines().size(), 2u);
+    EXPECT_EQ(game.log().lines()[0], "warning: [Boss] herer 3");
+    EXPECT_EQ(game.log().lines()[1], "plain line");
+}
+
+}  // namespace
+}  // namespace brakmoor
