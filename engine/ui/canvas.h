@@ -1,0 +1,87 @@
+#pragma once
+// The root of a UI tree and how it reaches the screen:
+//   ScreenSpaceOverlay: drawn over everything in window pixels (scaled by a
+//     CanvasScaler on the same object).
+//   ScreenSpaceCamera: a plane planeDistance in front of worldCamera, filling its view;
+//     drawn by that camera. Without a camera it draws as an overlay.
+//   WorldSpace: a rectangle in the scene given by the object's Transform and
+//     RectTransform (one canvas unit = one local unit); drawn by worldCamera, else by
+//     the main camera.
+// Screen canvases ignore their own Transform: their rectangle is the screen (or the
+// camera's view), with the origin in the middle. A Canvas below another canvas is laid
+// out as part of that canvas. raycastTarget false makes the whole canvas decoration
+// that pointers pass through (floating hit numbers, health bars).
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/data/field_traits.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_field.h"
+
+#include <cstdint>
+
+namespace brakmoor {
+
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+BRAKMOOR_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
+
+class Canvas : public Component {
+    BRAKMOOR_REFLECT(Canvas)
+public:
+    RenderMode renderMode() const { return renderMode_; }
+    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    Camera* worldCamera() const;
+    void SetWorldCamera(Camera* camera);
+    float planeDistance() const { return planeDistance_; }
+    void SetPlaneDistance(float distance) { planeDistance_ = distance; }
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+
+    // No Canvas above it.
+    bool isRootCanvas() const;
+    // Canvas units to window pixels (1 for world canvases), as of the last layout.
+    float scaleFactor() const { return scaleFactor_; }
+    // Width and height of the canvas rectangle in canvas units, as of the last layout.
+    Vector2 size() const { return size_; }
+    // How the canvas reached the screen in the last layout (a camera canvas without a
+    // camera counts as an overlay).
+    UiDrawList::Space space() const { return drawList_.space; }
+    // The camera that projects the canvas in the last layout; null for overlays.
+    const Camera* drawingCamera() const { return drawList_.camera; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    UiDrawList& drawList() { return drawList_; }
+    const UiDrawList& drawList() const { return drawList_; }
+    uint64_t enableOrder() const { return enableOrder_; }
+
+    // Set by the layout pass.
+    void SetLayout(float scaleFactor, Vector2 size) {
+        scaleFactor_ = scaleFactor;
+        size_ = size;
+    }
+
+private:
+    RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera_;
+    float planeDistance_ = 100.0f;
+    int sortingOrder_ = 0;
+    bool raycastTarget_ = true;
+
+    float scaleFactor_ = 1.0f;
+    Vector2 size_{0.0f};
+    uint64_t enableOrder_ = 0;
+    UiDrawList drawList_;
+};
+
+BRAKMOOR_COMPONENT(Canvas, UI_FIELD(renderMode, renderMode_), UI_FIELD(worldCamera, worldCamera_),
+                   UI_FIELD(planeDistance, planeDistance_), UI_FIELD(sortingOrder, sortingOrder_),
+                   UI_FIELD(raycastTarget, raycastTarget_));
+
+}  // namespace brakmoor

@@ -1,0 +1,57 @@
+#pragma once
+// Base of everything a canvas draws (Image, RawImage, Text). A graphic keeps its
+// geometry in local units and rebuilds it only when it changed or its rectangle
+// changed size; colour, tint and group alpha are applied when the canvas copies the
+// geometry into its draw list, so fades and tints cost no rebuild.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/rect.h"
+#include "engine/ui/ui_field.h"
+#include "engine/ui/ui_mesh.h"
+
+namespace brakmoor {
+
+class Texture;
+
+class Graphic : public Component {
+    BRAKMOOR_REFLECT(Graphic)
+public:
+    const Color& color() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    // Takes pointers (blocks them from what lies below) when true.
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool value) { raycastTarget_ = value; }
+
+    // Set by a Selectable's colour transition; multiplies color.
+    const Color& tint() const { return tint_; }
+    void SetTint(const Color& tint) { tint_ = tint; }
+
+    // The texture the geometry samples; null for plain white.
+    virtual const Texture* mainTexture() const { return nullptr; }
+
+    // Asks for a rebuild of the geometry before the next draw.
+    void SetVerticesDirty() { dirty_ = true; }
+    // The geometry for this rectangle, rebuilt first if needed.
+    const UiMesh& Mesh(const Rect& rect);
+    // How many times the geometry was built (for tests and benchmarks).
+    int meshBuildCount() const { return meshBuilds_; }
+
+protected:
+    virtual void BuildMesh(const Rect& rect, UiMesh& mesh) = 0;
+    // True when something outside the graphic's setters changed what it draws.
+    virtual bool NeedsRebuild() const { return false; }
+
+private:
+    Color color_ = Color::White();
+    bool raycastTarget_ = true;
+    Color tint_ = Color::White();
+    UiMesh mesh_;
+    Rect builtRect_{0, 0, -1, -1};
+    bool dirty_ = true;
+    int meshBuilds_ = 0;
+};
+
+BRAKMOOR_COMPONENT(Graphic, UI_FIELD(color, color_), UI_FIELD(raycastTarget, raycastTarget_));
+
+}  // namespace brakmoor

@@ -1,0 +1,34 @@
+#pragma once
+// Any texture drawn into the rectangle, e.g. one downloaded over HTTP; uvRect picks the
+// part shown (x, y, width, height in 0..1, y from the top row).
+
+#include "engine/data/asset.h"
+#include "engine/render/rect_field.h"
+#include "engine/render/texture.h"
+#include "engine/ui/graphic.h"
+
+#include <memory>
+
+namespace brakmoor {
+
+class RawImage : public Graphic {
+    BRAKMOOR_REFLECT(RawImage)
+public:
+    const std::shared_ptr<Texture>& texture() const { return texture_.shared(); }
+    void SetTexture(std::shared_ptr<Texture> texture);
+    const Rect& uvRect() const { return uvRect_; }
+    void SetUvRect(const Rect& rect);
+
+    const Texture* mainTexture() const override { return texture_.get(); }
+
+protected:
+    void BuildMesh(const Rect& rect, UiMesh& mesh) override;
+
+private:
+    Asset<Texture> texture_;
+    Rect uvRect_{0, 0, 1, 1};
+};
+
+BRAKMOOR_COMPONENT(RawImage, BASE(Graphic), UI_FIELD(texture, texture_), UI_FIELD(uvRect, uvRect_));
+
+}  // namespace brakmoor

@@ -1,0 +1,129 @@
+#pragma once
+// The UI of one engine: the canvases, their layout, pointer events and draw lists.
+//
+// In the frame loop it runs twice:
+//   BeginFrame (right after input): lays the canvases out as they stand and routes the
+//     frame's touches: the topmost raycast-target graphic under a finger takes it, and
+//     its nearest enabled control (Button, Slider) gets press, drag, release and click
+//     when interactable. A finger whose press began on the UI counts as taken.
+//   AfterLateUpdate (after game code and cameras moved): lays out again and fills each
+//     canvas' draw list for the renderer (see ui_draw_list.h).
+// It is made on first use (a Canvas enabling) and freed with its engine; nothing needs
+// to start it.
+
+#include "engine/core/engine_system.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/input/input_system.h"
+#include "engine/render/rect.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace brakmoor {
+
+class Camera;
+class Canvas;
+class CanvasGroup;
+class Font;
+class Graphic;
+class RectTransform;
+class Selectable;
+class Texture;
+class Transform;
+
+class UiSystem final : public EngineSystem {
+public:
+    static UiSystem& Instance();
+    static UiSystem* TryInstance();
+    UiSystem();
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // Canvas registration (from Canvas::OnEnable/OnDisable); returns the enable order.
+    uint64_t AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+
+    void BeginFrame() override;
+    void AfterLateUpdate() override;
+
+    // Lays every canvas out now; with meshes, also refills the draw lists.
+    void Layout(bool buildDrawLists);
+    std::span<const UiDrawList* const> drawLists() const { return drawOrder_; }
+
+    // The topmost raycast-target graphic under a window point, as of the last layout.
+    Graphic* Raycast(Vector2 screenPoint);
+    // The control that a pointer on this graphic reaches: the nearest enabled
+    // Selectable on it or above it (below its canvas); null when none.
+    static Selectable* FindHandler(Graphic* graphic);
+    // A window point in an element's local units; false when its canvas cannot see it.
+    bool ScreenToLocal(const RectTransform& element, Vector2 screenPoint, Vector2& local);
+    // An element's local point in window pixels, as of the last layout.
+    bool LocalToScreen(const RectTransform& element, Vector2 local, Vector2& screenPoint);
+
+    bool IsPointerOverUI(int fingerId) const;
+    bool IsPointerTaken(int fingerId) const;
+    bool IsAnyPointerOverUI() const;
+
+    // Shared resources. Null (logged once) when the font file cannot be read.
+    Font* DefaultFont(bool bold);
+    std::shared_ptr<Texture> RoundedRectTexture(int radius);
+
+private:
+    struct Group {
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+    };
+    struct CanvasFrame {
+        Canvas* canvas = nullptr;
+        UiDrawList::Space space = UiDrawList::Space::Screen;
+        const Camera* camera = nullptr;
+        Vector2 pixelCenter{0.0f};  // screen lists: where canvas (0, 0) lands
+        float scale = 1.0f;         // canvas units to pixels
+        Matrix4 canvasToWorld{1.0f};
+        float cameraDepth = 0;
+        size_t firstEntry = 0, endEntry = 0;
+    };
+    struct RaycastEntry {
+        Graphic* graphic = nullptr;
+        Matrix4 matrix{1.0f};  // local to canvas
+        Rect rect;
+    };
+    struct PointerState {
+        Ref<Selectable> pressed;
+        bool over = false;
+        bool taken = false;
+        bool live = false;
+    };
+
+    bool PrepareFrame(Canvas& canvas, CanvasFrame& frame);
+    void Visit(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, Group group, bool root,
+               CanvasFrame& frame, bool buildDrawLists);
+    void Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame);
+    bool ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const;
+    const CanvasFrame* FrameOf(const RectTransform& element) const;
+    void RoutePointers();
+    void SortDrawOrder();
+
+    std::vector<Canvas*> canvases_;
+    uint64_t nextOrder_ = 0;
+    std::vector<CanvasFrame> frames_;
+    std::vector<size_t> frameOrder_;  // frames_ indices in draw order
+    std::vector<RaycastEntry> entries_;
+    std::vector<const UiDrawList*> drawOrder_;
+    std::array<PointerState, InputSystem::kMaxTouches> pointers_{};
+    bool layoutStale_ = true;
+
+    std::array<std::shared_ptr<Font>, 2> fonts_;
+    std::array<bool, 2> fontFailed_{};
+    std::map<int, std::shared_ptr<Texture>> roundedRects_;
+};
+
+}  // namespace brakmoor
