@@ -60,6 +60,8 @@ struct StageCase {
     int32_t savedLevel;
 };
 
+void PrintTo(const StageCase& c, std::ostream* out) { *out << "saved level " << c.savedLevel; }
+
 class GamePlayManagerLevelValues : public GamePlayManagerTest, public testing::WithParamInterface<StageCase> {};
 
 TEST_P(GamePlayManagerLevelValues, ArriveOverThreeFramesForTheLevelReadAtTheStart) {
@@ -118,6 +120,8 @@ struct GoldLevelCase {
     int64_t large;
 };
 
+void PrintTo(const GoldLevelCase& c, std::ostream* out) { *out << "upgrade 4 at " << c.upgrade4; }
+
 class GamePlayManagerGold : public GamePlayManagerTest, public testing::WithParamInterface<GoldLevelCase> {};
 
 TEST_P(GamePlayManagerGold, CoinsAreWorthTheirUpgradedValue) {
@@ -163,6 +167,8 @@ struct RewardLevelCase {
     int64_t reward;
 };
 
+void PrintTo(const RewardLevelCase& c, std::ostream* out) { *out << "saved level " << c.savedLevelAfterWin; }
+
 class GamePlayManagerReward : public GamePlayManagerTest, public testing::WithParamInterface<RewardLevelCase> {};
 
 TEST_P(GamePlayManagerReward, PaysForTheLevelJustReached) {
@@ -181,6 +187,8 @@ struct CreditCase {
     int64_t price;
     bool affordable;
 };
+
+void PrintTo(const CreditCase& c, std::ostream* out) { *out << c.balance << " coins, price " << c.price; }
 
 class GamePlayManagerCredit : public GamePlayManagerTest, public testing::WithParamInterface<CreditCase> {};
 

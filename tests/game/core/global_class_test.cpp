@@ -14,6 +14,8 @@ struct ToBoolCase {
     bool expected;
 };
 
+void PrintTo(const ToBoolCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class GlobalClassToBool : public testing::TestWithParam<ToBoolCase> {};
 
 TEST_P(GlobalClassToBool, AcceptsOnlyThreeSpellings) {

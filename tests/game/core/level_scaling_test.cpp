@@ -122,6 +122,8 @@ struct LerpCase {
     int64_t expected;
 };
 
+void PrintTo(const LerpCase& c, std::ostream* out) { *out << c.a << ".." << c.b << " at " << c.t; }
+
 class LerpTable : public testing::TestWithParam<LerpCase> {};
 
 TEST_P(LerpTable, ClampsAndTruncates) {
@@ -143,6 +145,8 @@ struct AngleCase {
     float expected;
 };
 
+void PrintTo(const AngleCase& c, std::ostream* out) { *out << c.angle; }
+
 class ClampAngleTable : public testing::TestWithParam<AngleCase> {};
 
 TEST_P(ClampAngleTable, BringsIntoOneTurn) {
@@ -159,6 +163,8 @@ struct RewardCase {
     int32_t n;
     int64_t expected;
 };
+
+void PrintTo(const RewardCase& c, std::ostream* out) { *out << "n " << c.n; }
 
 class LevelRewardTable : public testing::TestWithParam<RewardCase> {};
 
@@ -178,6 +184,8 @@ struct GoldCase {
     int32_t upgradeLevel;
     int64_t expected;
 };
+
+void PrintTo(const GoldCase& c, std::ostream* out) { *out << "base " << c.base << " at " << c.upgradeLevel; }
 
 class GoldValueTable : public testing::TestWithParam<GoldCase> {};
 

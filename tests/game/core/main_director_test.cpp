@@ -28,6 +28,8 @@ struct ScreenCase {
     bool wide;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
 class MainDirectorScreen : public testing::TestWithParam<ScreenCase> {
 protected:
     void TearDown() override { App::Instance().SetScreenSize(540, 960); }

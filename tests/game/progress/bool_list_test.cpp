@@ -17,27 +17,37 @@ struct JoinCase {
     std::string text;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class BoolListJoin : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(BoolListJoin, WritesWordsJoinedByBars) { EXPECT_EQ(BoolList::Join(GetParam().values), GetParam().text); }
 
-TEST_P(BoolListJoin, ReadsBackWhatItWrote) {
-    if (GetParam().values.empty()) GTEST_SKIP() << "an empty list is never stored";
+// Every list that can be stored (an empty one never is) reads back as written.
+class BoolListRoundTrip : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(BoolListRoundTrip, ReadsBackWhatItWrote) {
     int unreadable = -1;
-    EXPECT_EQ(BoolList::Split(GetParam().text, unreadable), GetParam().values);
+    EXPECT_EQ(BoolList::Split(BoolList::Join(GetParam().values), unreadable), GetParam().values);
     EXPECT_EQ(unreadable, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, BoolListJoin,
-                         testing::Values(JoinCase{{true, false, false}, "True|False|False"}, JoinCase{{true}, "True"},
-                                         JoinCase{{false}, "False"}, JoinCase{{}, ""},
-                                         JoinCase{{false, true, true, false}, "False|True|True|False"}));
+const JoinCase kStorableLists[] = {{{true, false, false}, "True|False|False"},
+                                   {{true}, "True"},
+                                   {{false}, "False"},
+                                   {{false, true, true, false}, "False|True|True|False"}};
+
+INSTANTIATE_TEST_SUITE_P(Lists, BoolListJoin, testing::ValuesIn(kStorableLists));
+INSTANTIATE_TEST_SUITE_P(Empty, BoolListJoin, testing::Values(JoinCase{{}, ""}));
+INSTANTIATE_TEST_SUITE_P(Lists, BoolListRoundTrip, testing::ValuesIn(kStorableLists));
 
 struct SplitCase {
     std::string text;
     std::vector<bool> values;
     int unreadable;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class BoolListSplit : public testing::TestWithParam<SplitCase> {};
 

@@ -34,6 +34,8 @@ struct ParseCase {
     std::optional<int64_t> value;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
+
 class CreditTextParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(CreditTextParse, AcceptsOnlyDecimal64BitIntegers) {

@@ -201,6 +201,8 @@ struct ListCase {
     int unreadable;
 };
 
+void PrintTo(const ListCase& c, std::ostream* out) { *out << '"' << c.stored << '"'; }
+
 class SavedWorldList : public SavedProgress, public testing::WithParamInterface<ListCase> {};
 
 TEST_P(SavedWorldList, LoadsOneEntryPerPiece) {
@@ -229,6 +231,8 @@ struct CreditCase {
     bool corrupt;
 };
 
+void PrintTo(const CreditCase& c, std::ostream* out) { *out << '"' << c.stored << '"'; }
+
 class SavedBalance : public SavedProgress, public testing::WithParamInterface<CreditCase> {};
 
 TEST_P(SavedBalance, ParsesDecimalTextOrFallsBackToTheFirstBalance) {
@@ -256,6 +260,8 @@ struct BadNumberCase {
     int stored;
     std::string logged;
 };
+
+void PrintTo(const BadNumberCase& c, std::ostream* out) { *out << c.suffix << "=" << c.stored; }
 
 class SavedOutOfRange : public SavedProgress, public testing::WithParamInterface<BadNumberCase> {};
 
@@ -378,6 +384,8 @@ struct NameCase {
     std::string expectedPattern;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << (c.stored ? '"' + *c.stored + '"' : std::string("absent")); }
+
 class SavedPlayerName : public SavedProgress, public testing::WithParamInterface<NameCase> {};
 
 TEST_P(SavedPlayerName, IsTheStoredNameOrARandomOne) {
@@ -400,6 +408,8 @@ struct GapCase {
     std::optional<long> secondsAgo;  // none: an unparsable text
     int minutes;
 };
+
+void PrintTo(const GapCase& c, std::ostream* out) { *out << (c.secondsAgo ? std::to_string(*c.secondsAgo) + " s" : std::string("unparsable")); }
 
 class ResumeGap : public SavedProgress, public testing::WithParamInterface<GapCase> {};
 

@@ -119,6 +119,8 @@ struct LengthCase {
     std::string result;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* out) { *out << '"' << c.text << "\" in " << c.length; }
+
 class NumberHandlerLength : public testing::TestWithParam<LengthCase> {};
 
 TEST_P(NumberHandlerLength, KeepsTextThatFits) {
@@ -136,6 +138,8 @@ struct NewNumberCase {
     bool isMul;
     std::string result;
 };
+
+void PrintTo(const NewNumberCase& c, std::ostream* out) { *out << c.number << (c.isMul ? " x " : " x 10^") << c.base10; }
 
 class NumberHandlerNewNumber : public testing::TestWithParam<NewNumberCase> {};
 
@@ -161,6 +165,8 @@ struct FormatCase {
     int32_t number;
     std::string text;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.number; }
 
 class NumberHandlerFormatNumber : public testing::TestWithParam<FormatCase> {};
 
