@@ -4,6 +4,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_manager.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,15 @@
 namespace brakmoor {
 namespace {
 
-enum class Phase { Update, Routine, EndOfFrame };
+// Engine tests bring their own scene, apart from the game's data.
+struct EmptyScene {
+    EmptyScene() {
+        data.Write("scenes/index.json", R"({"scenes": ["empty"]})");
+        data.Write("scenes/empty.json", R"({"objects": []})");
+    }
+    GameHarness::Options Options() const { return {.scene = "empty", .assetRoot = data.root()}; }
+    TempData data;
+};
 
 class Runner : public Component {
     BRAKMOOR_REFLECT(Runner)
@@ -166,7 +175,8 @@ std::string EndingName(Ending ending) {
 class RoutineEnding : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(RoutineEnding, ReleasesWhatTheFrameHolds) {
-    GameHarness game({.scene = "startup"});
+    EmptyScene scene;
+    GameHarness game(scene.Options());
     GameObject* object = GameObject::Create("runner");
     auto* runner = object->AddComponent<Runner>();
     int released = 0;
@@ -179,7 +189,7 @@ TEST_P(RoutineEnding, ReleasesWhatTheFrameHolds) {
         case Ending::Deactivate: object->SetActive(false); break;
         case Ending::DestroyComponent: Destroy(runner); break;
         case Ending::DestroyObject: Destroy(object); break;
-        case Ending::LoadScene: game.LoadScene("startup"); break;
+        case Ending::LoadScene: game.LoadScene("empty"); break;
     }
     game.Step();
     EXPECT_EQ(released, 2) << "both nested frames released";
@@ -238,7 +248,8 @@ TEST(Routines, DisablingTheComponentDoesNotStopThem) {
 }
 
 TEST(Routines, SceneLoadOperationIsAwaitable) {
-    GameHarness game({.scene = "startup"});
+    EmptyScene scene;
+    GameHarness game(scene.Options());
     GameObject* keeper = GameObject::Create("keeper");
     DontDestroyOnLoad(keeper);
     auto* runner = keeper->AddComponent<Runner>();

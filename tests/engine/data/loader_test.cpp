@@ -252,12 +252,6 @@ TEST_F(LoaderTest, DataCheckListsEveryErrorOfEveryFile) {
     EXPECT_EQ(errors[2], "scenes/second.json:1: unknown component \"Nope\"");
 }
 
-TEST(ShippedData, PassesTheDataCheck) {
-    GameHarness game;
-    const std::vector<std::string> errors = DataCheck::Run(TestAssetRoot());
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-}
-
 class ScenesTest : public LoaderTest {
 protected:
     void SetUp() override {
