@@ -15,6 +15,8 @@
 
 namespace brakmoor {
 
+void KeepGlDriverMapped();  // sanitizer_support.cpp
+
 struct Display::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -25,6 +27,7 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
         error = "the screen needs a positive size";
         return nullptr;
     }
+    KeepGlDriverMapped();
     if (mode == DisplayMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();

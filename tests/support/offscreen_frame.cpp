@@ -4,17 +4,12 @@
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 
 namespace brakmoor {
 
 OffscreenFrame::OffscreenFrame(int width, int height) {
-    // Keeps the GL driver mapped after the display closes, so leak reports stay readable.
-    static void* const driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-    (void)driver;
     display_ = Display::Open(DisplayMode::Offscreen, width, height, error_);
     if (!display_) return;
     renderer_ = std::make_unique<RenderSystem>(*display_);
@@ -79,9 +74,3 @@ const RenderStats& OffscreenFrame::stats() const {
 
 }  // namespace brakmoor
 
-// Mesa's software driver keeps a few compiler tables for the life of the process; they
-// are not ours to free. The driver is held loaded (see OffscreenFrame) so these frames
-// can be named.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\n";
-}

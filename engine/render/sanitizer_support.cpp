@@ -1,0 +1,24 @@
+// Only for sanitizer builds: Mesa's software GL driver keeps a few compiler tables for
+// the life of the process, which LeakSanitizer would report as ours at exit. The driver
+// is held mapped (SDL unloads it when the display closes) so those frames can be named,
+// and they are suppressed by library name.
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+namespace brakmoor {
+
+void KeepGlDriverMapped() {
+    static void* const driver = dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    (void)driver;
+}
+
+}  // namespace brakmoor
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\n";
+}
+#else
+namespace brakmoor {
+void KeepGlDriverMapped() {}
+}  // namespace brakmoor
+#endif
