@@ -13,8 +13,8 @@ PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) :
     dataDirectory_ = DataDirectory::Prepare(dataDirOverride);
     App& app = App::Instance();
     if (dataDirectory_.empty()) {
-        Log::Warning("no data directory; progress is kept in memory for this run");
-        Prefs::Instance().OpenInMemory();
+        // The store stays without a file: play goes on from memory and every Save says it failed.
+        Log::Warning("no data directory; progress is kept in memory for this run and cannot be saved");
     } else {
         app.SetDataDirectory(dataDirectory_);
         if (!Log::OpenFile(dataDirectory_ + "/brakmoor.log")) Log::Warning("cannot write the log file");

@@ -14,6 +14,8 @@ pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 if(BRAKMOOR_TESTS)
   find_package(GTest REQUIRED)
+  # cpp-httplib (the tests' local HTTP server) is a compiled library whose headers need its defines.
+  pkg_check_modules(CPP_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
   include(GoogleTest)
 endif()
 if(BRAKMOOR_BENCH)
