@@ -428,7 +428,6 @@ void UiSystem::RoutePointers() {
         switch (touch.phase) {
             case TouchPhase::Began:
                 state = PointerState{};
-                state.live = true;
                 state.over = state.taken = hit != nullptr;
                 if (under && under->IsInteractable()) {
                     state.pressed = under;
@@ -439,7 +438,6 @@ void UiSystem::RoutePointers() {
                 break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary:
-                state.live = true;
                 if (pressed) {
                     event.inside = under == pressed;
                     if (touch.phase == TouchPhase::Moved) {
@@ -450,7 +448,6 @@ void UiSystem::RoutePointers() {
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Canceled:
-                state.live = false;
                 state.pressed = nullptr;
                 if (pressed) {
                     event.inside = under == pressed;

@@ -16,6 +16,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/input_system.h"
 #include "engine/render/rect.h"
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <array>
@@ -74,6 +75,8 @@ public:
     // Shared resources. Null (logged once) when the font file cannot be read.
     Font* DefaultFont(bool bold);
     std::shared_ptr<Texture> RoundedRectTexture(int radius);
+    // One layout reused by every immediate-mode label of a frame.
+    TextLayout& guiLayout() { return guiLayout_; }
 
 private:
     struct Group {
@@ -100,7 +103,6 @@ private:
         Ref<Selectable> pressed;
         bool over = false;
         bool taken = false;
-        bool live = false;
     };
 
     bool PrepareFrame(Canvas& canvas, CanvasFrame& frame);
@@ -124,6 +126,7 @@ private:
     std::array<std::shared_ptr<Font>, 2> fonts_;
     std::array<bool, 2> fontFailed_{};
     std::map<int, std::shared_ptr<Texture>> roundedRects_;
+    TextLayout guiLayout_;
 };
 
 }  // namespace brakmoor
