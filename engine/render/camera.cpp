@@ -37,7 +37,8 @@ void Camera::GetAllCameras(std::vector<Camera*>& out) {
     RenderRegistry* registry = RenderRegistry::TryInstance();
     if (!registry) return;
     out.insert(out.end(), registry->cameras.begin(), registry->cameras.end());
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // Enable order is unique, so a plain sort is stable here (stable_sort would allocate).
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
         return a->enableOrder_ < b->enableOrder_;
     });
