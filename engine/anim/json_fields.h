@@ -51,12 +51,13 @@ public:
     bool Number(const JsonValue& object, std::string_view key, float& out, bool required, float low, float high) {
         const JsonValue* value = Member(object, key, JsonValue::Kind::Number, required);
         if (!value) return !required && !object.Find(key);
-        const double number = value->number();
+        // Compared as stored: a key at a clip's length must pass however the two round.
+        const float number = static_cast<float>(value->number());
         if (!(number >= low && number <= high)) {
             Error(value->line(), "\"" + std::string(key) + "\" must be between " + Text(low) + " and " + Text(high));
             return false;
         }
-        out = static_cast<float>(number);
+        out = number;
         return true;
     }
 
