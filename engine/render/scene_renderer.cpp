@@ -2,7 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/engine.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/gui.h"
 #include "engine/render/highlight_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -653,6 +656,26 @@ void SceneRenderer::DrawUi(const UiDrawList& list, const Matrix4& transform, boo
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::DrawGui() {}
+void SceneRenderer::DrawGui() {
+    // Every live component gets its OnGUI; most have none, and a virtual call is cheap.
+    guiList_.Clear();
+    guiList_.space = UiDrawList::Space::Screen;
+    guiList_.screenWidth = width_;
+    guiList_.screenHeight = height_;
+    GUI::BeginPass(guiList_, width_, height_);
+    const auto& objects = Engine::Instance().world().objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* object = objects[i].get();
+        if (!object || !object->activeInHierarchy()) continue;
+        for (int c = 0; c < object->componentCount(); ++c) {
+            Component* component = object->GetComponentAt(c);
+            if (component->isActiveAndEnabled()) component->OnGUI();
+        }
+    }
+    GUI::EndPass();
+    if (guiList_.commands.empty()) return;
+    const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+    DrawUi(guiList_, screen, false);
+}
 
 }  // namespace brakmoor

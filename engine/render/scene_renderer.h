@@ -10,6 +10,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/render_stats.h"
+#include "engine/ui/ui_draw_list.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +24,6 @@ class Material;
 class MeshRenderer;
 class Renderer;
 class RenderSettings;
-struct UiDrawList;
 
 class SceneRenderer {
 public:
@@ -107,6 +107,7 @@ private:
     std::vector<Matrix4> instances_;
     std::vector<MeshRenderer*> highlighted_;
     BillboardBuffer billboard_buffer_;
+    UiDrawList guiList_;
 };
 
 }  // namespace brakmoor
