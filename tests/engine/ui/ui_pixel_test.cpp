@@ -1,0 +1,121 @@
+// UI drawn by the real renderer into an offscreen frame, read back pixel by pixel.
+
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_test_tree.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/offscreen_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace brakmoor {
+namespace {
+
+bool Near(const Color& got, const Color& want) {
+    return std::fabs(got.r - want.r) < 0.05f && std::fabs(got.g - want.g) < 0.05f && std::fabs(got.b - want.b) < 0.05f;
+}
+
+struct WindowSize {
+    int width, height;
+};
+
+void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
+
+class UiPixels : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(UiPixels, AnchoredImageCoversItsPixels) {
+    const auto [width, height] = GetParam();
+    GameHarness game;
+    OffscreenFrame frame(width, height);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    Image* image = ui_test::MakeImage("Badge", canvas->transform(),
+                                      {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0},
+                                       .position = {-40, 40}, .size = {300, 200}});
+    image->SetColor(red);
+    game.Step(2);
+
+    // Reference 1080 wide, matching width: canvas units are width / 1080 pixels.
+    const float s = static_cast<float>(width) / 1080.0f;
+    const int left = static_cast<int>(std::lround(width - 340 * s));
+    const int right = static_cast<int>(std::lround(width - 40 * s));
+    const int bottom = static_cast<int>(std::lround(40 * s));
+    const int top = static_cast<int>(std::lround(240 * s));
+    auto pixel = [&](int x, int yFromBottom) { return frame.Pixel(x, height - 1 - yFromBottom); };
+    const Color black = Color::Black();
+    EXPECT_TRUE(Near(pixel((left + right) / 2, (bottom + top) / 2), red)) << "middle";
+    EXPECT_TRUE(Near(pixel(left + 2, bottom + 2), red)) << "inside the lower-left corner";
+    EXPECT_TRUE(Near(pixel(right - 3, top - 3), red)) << "inside the upper-right corner";
+    EXPECT_TRUE(Near(pixel(left - 3, bottom + 10), black)) << "left of it";
+    EXPECT_TRUE(Near(pixel(right + 3, bottom + 10), black)) << "right of it";
+    EXPECT_TRUE(Near(pixel(left + 10, bottom - 3), black)) << "below it";
+    EXPECT_TRUE(Near(pixel(left + 10, top + 3), black)) << "above it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, UiPixels, testing::Values(WindowSize{540, 960}, WindowSize{720, 1560}));
+
+TEST(UiPixels, CameraCanvasDrawsAtItsPlaneOverTheScene) {
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    GameObject* eye = GameObject::Create("GuiCamera");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+    Canvas* canvas = ui_test::MakeCanvas("Hud");
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(20);
+    const Color green{0.1f, 0.8f, 0.2f, 1};
+    Image* image = ui_test::MakeImage("Marker", canvas->transform(), {.size = {200, 200}});
+    image->SetColor(green);
+    game.Step(2);
+    EXPECT_TRUE(Near(frame.Pixel(270, 480), green));
+    EXPECT_TRUE(Near(frame.Pixel(270 + 45, 480 - 45), green)) << "100 units from the middle is 50 pixels";
+    EXPECT_TRUE(Near(frame.Pixel(270 + 55, 480), Color::Black()));
+}
+
+TEST(UiPixels, RoundedCornersAndFadedGroupsShowThrough) {
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    Image* panel = ui_test::MakeImage("Panel", canvas->transform(), {.size = {400, 400}});
+    panel->SetColor(Color::White());
+    panel->SetRoundedRect(80);
+    game.Step(2);
+    // The panel spans 170..370 x 380..580 pixels; its corners are cut by 40 pixels.
+    EXPECT_TRUE(Near(frame.Pixel(270, 480), Color::White()));
+    EXPECT_TRUE(Near(frame.Pixel(172, 382), Color::Black())) << "the cut corner";
+    EXPECT_TRUE(Near(frame.Pixel(172, 480), Color::White())) << "the straight edge";
+
+    panel->SetColor({1, 1, 1, 0.5f});
+    game.Step();
+    const Color half = frame.Pixel(270, 480);
+    EXPECT_NEAR(half.r, 0.5f, 0.05f) << "half alpha over black";
+}
+
+TEST(UiPixels, TextLeavesInkInItsBox) {
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    RectTransform* box = ui_test::MakeElement("Label", canvas->transform(), {.size = {600, 200}});
+    Text* text = box->gameObject()->AddComponent<Text>();
+    text->SetFontSize(120);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetText("MMMM");
+    game.Step(2);
+    const Color ink = frame.Average(270, 480, 40);
+    EXPECT_GT(ink.r, 0.1f) << "strokes of the letters";
+    float brightest = 0;
+    for (int x = 170; x < 370; ++x) brightest = std::max(brightest, frame.Pixel(x, 470).r);
+    EXPECT_GT(brightest, 0.9f) << "full-coverage glyph pixels";
+    EXPECT_TRUE(Near(frame.Pixel(270, 300), Color::Black())) << "nothing outside";
+}
+
+}  // namespace
+}  // namespace brakmoor
