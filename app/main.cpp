@@ -4,6 +4,7 @@
 
 #include "app/app_options.h"
 #include "app/platform_boot.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
@@ -101,6 +102,7 @@ int Run(const AppOptions& options) {
 
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
+    AudioSystem::Start();  // before the first scene, so its sounds decode for the device
     std::string error;
     if (!Layers::Instance().Load(root, error)) {
         Log::Error("{}", error);
