@@ -1,0 +1,67 @@
+#include "engine/physics/physics.h"
+
+#include "engine/physics/backend/physics_backend.h"
+#include "engine/physics/physics_world.h"
+
+namespace brakmoor {
+namespace {
+PhysicsBackend& Backend() { return PhysicsWorld::Instance().backend(); }
+}  // namespace
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, QueryTriggerInteraction triggers) {
+    return Backend().Raycast(origin, direction, maxDistance, mask, triggers, &hit, nullptr);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    return Backend().Raycast(ray.origin, ray.direction, maxDistance, mask, triggers, &hit, nullptr);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Backend().Raycast(origin, direction, maxDistance, mask, triggers, &hit, nullptr);
+}
+
+int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, LayerMask mask,
+                        QueryTriggerInteraction triggers) {
+    Backend().Raycast(ray.origin, ray.direction, maxDistance, mask, triggers, nullptr, &out);
+    return static_cast<int>(out.size());
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                         float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    return Backend().SphereCast(origin, radius, direction, maxDistance, mask, triggers, &hit, nullptr);
+}
+
+int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, std::vector<RaycastHit>& out,
+                           float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    Backend().SphereCast(origin, radius, direction, maxDistance, mask, triggers, nullptr, &out);
+    return static_cast<int>(out.size());
+}
+
+int Physics::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    return Backend().OverlapSphere(center, radius, mask, triggers, out);
+}
+
+Vector3 Physics::gravity() { return Backend().settings().gravity; }
+
+void Physics::SetGravity(const Vector3& gravity) {
+    Backend().settings().gravity = gravity;
+    Backend().ApplySettings();
+}
+
+bool Physics::queriesHitTriggers() { return Backend().queriesHitTriggers; }
+
+void Physics::SetQueriesHitTriggers(bool hit) { Backend().queriesHitTriggers = hit; }
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    Backend().settings().IgnoreLayerCollision(layerA, layerB, ignore);
+    Backend().ApplySettings();
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return !Backend().settings().Collides(layerA, layerB); }
+
+}  // namespace brakmoor
