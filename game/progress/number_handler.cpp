@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 
+#include <charconv>
 #include <cstdlib>
 
 namespace brakmoor {
@@ -72,6 +73,41 @@ std::string FormatBand(const BigInt& num, const Band& band) {
     return text;
 }
 
+__extension__ typedef __int128 Int128;
+
+Int128 PowerOfTen128(int exponent) {
+    Int128 power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// FormatBand for a positive 64-bit num: the same rule in 128-bit integers, written
+// into a buffer short enough for the string's inline storage.
+std::string FormatBand(int64_t num, const Band& band) {
+    const Int128 divisor = PowerOfTen128(band.divisorPower);
+    const Int128 scale = PowerOfTen128(band.decimals);
+    const Int128 rounded = (static_cast<Int128>(num) * scale + divisor / 2) / divisor;
+    char text[48];
+    char* end = std::to_chars(text, text + sizeof text, static_cast<uint64_t>(rounded / scale)).ptr;
+    auto fraction = static_cast<int>(rounded % scale);
+    int digits = band.decimals;
+    while (digits > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    if (digits > 0) {
+        *end++ = '.';
+        char* const last = end + digits;
+        for (char* at = last; at != end;) {
+            *--at = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        end = last;
+    }
+    for (char c : band.suffix) *end++ = c;
+    return std::string(text, static_cast<size_t>(end - text));
+}
+
 std::string GroupThousands(int64_t value) {
     std::string digits = std::to_string(value < 0 ? -value : value);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), 1, ',');
@@ -112,8 +148,18 @@ void NumberHandler::ClearBounds() {
 }
 
 std::string NumberHandler::GetString(const BigInt& num) {
+    if (const std::optional<int64_t> small = num.ToInt64()) return GetString(*small);
     if (num < PowerOfTen(3)) return num.ToString();
     return FormatBand(num, FindBand(num));
+}
+
+std::string NumberHandler::GetString(int64_t num) {
+    if (num < 1000) {
+        char text[24];
+        const char* end = std::to_chars(text, text + sizeof text, num).ptr;
+        return std::string(text, static_cast<size_t>(end - text));
+    }
+    return FormatBand(num, FindBand(BigInt(num)));
 }
 
 std::string NumberHandler::GetString(std::string_view _bigNum, int length) {

@@ -44,6 +44,8 @@ public:
     // Below 1000 (and every negative number) in full, otherwise a short decimal with
     // the magnitude's suffix.
     static std::string GetString(const BigInt& num);
+    // The same for the 64-bit values of play, without touching the heap.
+    static std::string GetString(int64_t num);
     // The text itself when it has at most `length` characters, else empty.
     static std::string GetString(std::string_view _bigNum, int length);
     // isMul: _doubleNum x base10; otherwise _doubleNum x 10^base10 (a negative power

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace brakmoor {
@@ -32,7 +33,11 @@ protected:
 };
 
 TEST_P(NumberHandlerGetString, WritesTheShortForm) {
-    EXPECT_EQ(NumberHandler::GetString(Big(GetParam().number)), GetParam().text);
+    const BigInt number = Big(GetParam().number);
+    EXPECT_EQ(NumberHandler::GetString(number), GetParam().text);
+    if (const std::optional<int64_t> small = number.ToInt64()) {
+        EXPECT_EQ(NumberHandler::GetString(*small), GetParam().text) << "64-bit overload";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
