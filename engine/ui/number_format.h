@@ -42,6 +42,9 @@ public:
     // "{index}" and "{index:format}" items filled from args; "{{" and "}}" are braces.
     // An item whose index has no argument is written as it stands.
     static void Composite(std::string_view pattern, std::span<const FormatArg> args, std::string& out);
+    static void Composite(std::string_view pattern, std::initializer_list<FormatArg> args, std::string& out) {
+        Composite(pattern, std::span<const FormatArg>(args.begin(), args.size()), out);
+    }
     static std::string Composite(std::string_view pattern, std::initializer_list<FormatArg> args);
 };
 
