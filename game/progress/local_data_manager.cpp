@@ -46,6 +46,7 @@ void LocalDataManager::MakeKeys() {
     keys_.unlockedWorld = key(".unlockedWorld");
     keys_.bossHealth = key(".bossHealth");
     keys_.pauseTime = key(".PauseTime");
+    keys_.platType = key(".platType");
     for (int i = 0; i < 5; ++i) keys_.upgrade[i] = key(".upgrade" + std::to_string(i + 1));
 }
 
@@ -241,6 +242,10 @@ void LocalDataManager::OnResetGame() {
     store().DeleteKey(keys_.worldId);
     Load();
 }
+
+int32_t LocalDataManager::GetPlatType() const { return store().GetInt(keys_.platType, 0); }
+
+void LocalDataManager::SetPlatType(int32_t platType) { store().SetInt(keys_.platType, platType); }
 
 void LocalDataManager::OnApplicationPause(bool paused) {
     if (paused) {

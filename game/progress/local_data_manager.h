@@ -49,6 +49,10 @@ public:
     Prefs& store() const;
 
     void InitLocalDataManager();
+    // Corrupt stored data never stops the load: a balance that is not a whole number
+    // loads as 200 coins, a world-list piece that is not a true/false word as locked,
+    // a level below 0 as 0, a world below 0 as world 0, an upgrade level below 1 as 1
+    // and a boss share outside 0..1 as a fresh boss; each with one log line.
     void Load();
     void SetLevel(int32_t val);
     void SaveCredits();
@@ -62,11 +66,14 @@ public:
     void SetPlayerName(std::string_view value);
     // Back to 200 coins, level 0 and world 0; upgrades, worlds, boss share and sound stay.
     void OnResetGame();
+    // The track type the track generator starts from; written (not flushed) after a boss.
+    int32_t GetPlatType() const;
+    void SetPlatType(int32_t platType);
 
 private:
     struct Keys {
         std::string appVersion, vibLevel, soundVol, playerLevel, playerCredit, worldId, unlockedWorld, bossHealth,
-            pauseTime;
+            pauseTime, platType;
         std::string upgrade[5];
     };
     void MakeKeys();

@@ -317,7 +317,7 @@ TEST_F(SavedProgress, OnlyFlushedWritesSurviveAKill) {
         GameStart start(path());
         start.LoadData();
         start.data().SetPlayerName("Ada");            // not flushed
-        start.store().SetInt(Key(".platType"), 2);  // not flushed
+        start.data().SetPlatType(2);                // not flushed
         start.data().SetLevel(3);                   // flushed, and the two above with it
         start.data().SetPlayerName("Grace");        // not flushed: lost
     }
@@ -444,6 +444,22 @@ TEST_F(SavedProgress, PauseAndQuitRecordTheTime) {
     start.store().DeleteKey(Key(".PauseTime"));
     start.game().engine().NotifyApplicationQuit();
     EXPECT_TRUE(DateTimeText::Parse(start.store().GetString(Key(".PauseTime"))).has_value());
+}
+
+TEST_F(SavedProgress, TrackTypeIsZeroUntilTheTrackGeneratorWritesOne) {
+    SeedCurrentVersion();
+    {
+        GameStart start(path());
+        start.LoadData();
+        EXPECT_EQ(start.data().GetPlatType(), 0);
+        start.data().SetPlatType(2);
+        EXPECT_EQ(start.data().GetPlatType(), 2);
+        EXPECT_EQ(start.store().GetInt(Key(".platType")), 2);
+        ASSERT_TRUE(start.store().Save());
+    }
+    GameStart start(path());
+    start.LoadData();
+    EXPECT_EQ(start.data().GetPlatType(), 2);
 }
 
 TEST(SavedProgressAccessors, GiveNewRecordValuesWithoutAManager) {
