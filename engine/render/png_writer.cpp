@@ -6,6 +6,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wnull-dereference"  // stb's zlib writer, seen only at -O3
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 

@@ -26,6 +26,15 @@ void RenderSystem::Render() {
 
 void RenderSystem::Finish() { glFinish(); }
 
+void RenderSystem::ClearTarget(Display& display, const Color& color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, display.targetFramebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, display.width(), display.height());
+    glClearColor(color.r, color.g, color.b, color.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 const RenderStats& RenderSystem::lastFrame() const { return renderer_->stats(); }
 
 }  // namespace brakmoor

@@ -5,6 +5,7 @@
 // removes itself when it goes.
 
 #include "engine/core/engine_system.h"
+#include "engine/core/math.h"
 #include "engine/render/render_stats.h"
 
 #include <memory>
@@ -30,6 +31,8 @@ public:
     void Render() override;
     // Waits until the GPU has finished the frame (benchmarks time whole frames).
     static void Finish();
+    // Fills the display's target with one colour (an empty frame).
+    static void ClearTarget(Display& display, const Color& color);
     const RenderStats& lastFrame() const;
 
 private:

@@ -37,7 +37,7 @@ public:
     const RenderStats& stats() const { return stats_; }
 
     // Shadow map side in texels.
-    static constexpr int kShadowSize = 2048;
+    static constexpr int kShadowSize = 1024;
 
 private:
     struct Item {
