@@ -20,7 +20,17 @@ public:
     size_t errorCount() const { return errors_.size(); }
 
     void Error(int line, std::string_view message) {
-        errors_.push_back(file_ + ":" + std::to_string(line) + ": " + std::string(message));
+        errors_.push_back(Concat({file_, ":", std::to_string(line), ": ", message}));
+    }
+
+    // Appends in one buffer: chains of string + trip a false -Wrestrict in GCC 12 at -O3.
+    static std::string Concat(std::initializer_list<std::string_view> parts) {
+        size_t size = 0;
+        for (std::string_view part : parts) size += part.size();
+        std::string text;
+        text.reserve(size);
+        for (std::string_view part : parts) text.append(part);
+        return text;
     }
 
     // Reports keys of object that are not in allowed.
@@ -28,7 +38,7 @@ public:
         for (const auto& [key, value] : object.members()) {
             bool known = false;
             for (std::string_view name : allowed) known = known || key == name;
-            if (!known) Error(value.line(), "unknown key \"" + key + "\"");
+            if (!known) Error(value.line(), Concat({"unknown key \"", key, "\""}));
         }
     }
 
@@ -36,12 +46,12 @@ public:
     const JsonValue* Member(const JsonValue& object, std::string_view key, JsonValue::Kind kind, bool required) {
         const JsonValue* value = object.Find(key);
         if (!value) {
-            if (required) Error(object.line(), "missing \"" + std::string(key) + "\"");
+            if (required) Error(object.line(), Concat({"missing \"", key, "\""}));
             return nullptr;
         }
         if (value->kind() != kind) {
-            Error(value->line(), "\"" + std::string(key) + "\" must be " + JsonValue::KindName(kind) + ", not " +
-                                     JsonValue::KindName(value->kind()));
+            Error(value->line(), Concat({"\"", key, "\" must be ", JsonValue::KindName(kind), ", not ",
+                                         JsonValue::KindName(value->kind())}));
             return nullptr;
         }
         return value;
@@ -54,7 +64,7 @@ public:
         // Compared as stored: a key at a clip's length must pass however the two round.
         const float number = static_cast<float>(value->number());
         if (!(number >= low && number <= high)) {
-            Error(value->line(), "\"" + std::string(key) + "\" must be between " + Text(low) + " and " + Text(high));
+            Error(value->line(), Concat({"\"", key, "\" must be between ", Text(low), " and ", Text(high)}));
             return false;
         }
         out = number;

@@ -30,13 +30,15 @@ public:
     float Next(double step) {
         float value = 0;
         switch (wave_) {
-            case Waveform::Sine: value = static_cast<float>(std::sin(kTwoPi * phase_)); break;
+            case Waveform::Sine: value = std::sin(static_cast<float>(kTwoPi * phase_)); break;
             case Waveform::Triangle: value = static_cast<float>(4.0 * std::fabs(phase_ - 0.5) - 1.0); break;
             case Waveform::Saw: value = static_cast<float>(2.0 * phase_ - 1.0) - PolyBlep(phase_, step); break;
             case Waveform::Square: {
                 value = phase_ < duty_ ? 1.0f : -1.0f;
                 value += PolyBlep(phase_, step);
-                value -= PolyBlep(std::fmod(phase_ + 1.0 - duty_, 1.0), step);
+                double falling = phase_ + 1.0 - duty_;
+                if (falling >= 1.0) falling -= 1.0;
+                value -= PolyBlep(falling, step);
                 break;
             }
             case Waveform::Noise: value = held_; break;
@@ -100,13 +102,18 @@ void RenderTone(const Tone& tone, const SynthRecipe& recipe, std::vector<float>&
     const float highA = in.highpass > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * in.highpass / rate)) : 0.0f;
     float low = 0, highBase = 0;
     const float level = in.gain * tone.velocity;
+    // The slide is exponential, so it is one constant factor per sample.
+    const int64_t slideSamples = in.slideSemitones != 0 ? static_cast<int64_t>(slideTime * rate) : 0;
+    const double slideStep = slideSamples > 0 ? std::exp2(in.slideSemitones / 12.0 / static_cast<double>(slideSamples)) : 1.0;
+    double slide = 1.0;
+    const double invRate = 1.0 / rate;
     for (int64_t n = 0; n < count; ++n) {
-        const float time = static_cast<float>(n / rate);
+        const float time = static_cast<float>(static_cast<double>(n) * invRate);
         const float envelope = EnvelopeAt(in.envelope, time, tone.gate);
-        double frequency = tone.frequency;
-        if (in.slideSemitones != 0) frequency *= std::exp2(in.slideSemitones * std::min(time / slideTime, 1.0f) / 12.0);
+        if (n < slideSamples) slide *= slideStep;
+        double frequency = tone.frequency * slide;
         if (in.vibratoDepth > 0) frequency *= std::exp2(in.vibratoDepth * std::sin(kTwoPi * in.vibratoRate * time) / 12.0);
-        const double step = std::min(frequency / rate, 0.5);
+        const double step = std::min(frequency * invRate, 0.5);
         float value = main.Next(step);
         if (in.detuneCents != 0) value = 0.5f * (value + wide.Next(std::min(step * detune, 0.5)));
         low += lowA * (value - low);
