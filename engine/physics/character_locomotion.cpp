@@ -29,6 +29,7 @@ void CharacterLocomotion::Awake() {
     body->SetUseGravity(false);
     savedHeight_ = capsule->height();
     savedCenter_ = capsule->center();
+    savedRadius_ = capsule->radius();
 }
 
 void CharacterLocomotion::OnDisable() {
@@ -73,6 +74,10 @@ bool CharacterLocomotion::Slide() {
     if (!capsule || sliding_ || !grounded_ || jumping_ || !isMoving() || !Walkable(groundNormal_)) return false;
     savedHeight_ = capsule->height();
     savedCenter_ = capsule->center();
+    savedRadius_ = capsule->radius();
+    // A capsule shorter than its width is a sphere of its radius; keep it within the
+    // slide height so it still rests on the ground.
+    capsule->SetRadius(std::min(savedRadius_, slideHeight * 0.5f));
     capsule->SetHeight(slideHeight);
     capsule->SetCenter(slideCenter);
     sliding_ = true;
@@ -86,6 +91,7 @@ void CharacterLocomotion::EndSlide() {
     if (!sliding_) return;
     sliding_ = false;
     if (CapsuleCollider* capsule = capsule_.Get()) {
+        capsule->SetRadius(savedRadius_);
         capsule->SetHeight(savedHeight_);
         capsule->SetCenter(savedCenter_);
     }

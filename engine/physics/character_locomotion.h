@@ -2,7 +2,8 @@
 // A runner's locomotion: a kinematic capsule (the CapsuleCollider on the same object)
 // moved by its own sweeps each physics step. It runs along the move direction at
 // `speed`, keeps to the ground (probe, step offset, slope limit), jumps to
-// `jumpHeight`, slides under bars with a shorter capsule for `slideDuration`, and
+// `jumpHeight`, slides under bars with a shorter capsule for `slideDuration` (its
+// radius kept within half the slide height meanwhile), and
 // never passes through solid colliders that its layer collides with. The game turns
 // the transform and sets the move direction; the transform's origin is at the feet.
 //
@@ -78,6 +79,7 @@ private:
     float verticalSpeed_ = 0;
     float slideTimer_ = 0;
     float savedHeight_ = 2.0f;
+    float savedRadius_ = 0.5f;
     Vector3 savedCenter_{0, 1, 0};
     float measuredSpeed_ = 0;
     bool grounded_ = false;
