@@ -137,9 +137,12 @@ int PrintNumbers(const std::vector<std::string>& args, std::string& out, std::st
     }
     std::vector<BigInt> values;
     for (size_t i = 1; i < args.size(); ++i) {
-        std::optional<BigInt> value = BigInt::Parse(args[i]);
+        std::string why;
+        std::optional<BigInt> value = BigInt::Parse(args[i], &why);
         if (!value) {
-            error = fmt::format("\"{}\" is not a whole number", args[i]);
+            constexpr size_t kShown = 40;
+            const std::string shown = args[i].size() > kShown ? args[i].substr(0, kShown) + "..." : args[i];
+            error = fmt::format("\"{}\" is not a whole number ({})", shown, why);
             return 1;
         }
         values.push_back(*std::move(value));

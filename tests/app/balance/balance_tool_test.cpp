@@ -204,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"upgrades", "--from"}, "needs a level"},
                     BadCase{{"upgrades", "--step", "2"}, "unknown option"},
                     BadCase{{"number"}, "at least one VALUE"}, BadCase{{"number", "12", "1.5"}, "not a whole number"},
-                    BadCase{{"number", "1e9"}, "not a whole number"}, BadCase{{"number", ""}, "not a whole number"}));
+                    BadCase{{"number", "1e9"}, "not a whole number"}, BadCase{{"number", ""}, "not a whole number"},
+                    BadCase{{"number", std::string(20000, '7')}, "not a whole number"}));
 
 TEST(BalanceHelp, ListsTheCommands) {
     const ToolResult result = RunTool({"--help"});
