@@ -4,6 +4,8 @@
 // instead of the whole world.
 
 #include <cstddef>
+#include "engine/render/render_stats.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
     std::vector<RenderSettings*> settings;
     std::vector<ParticleSystem*> particleSystems;
     std::vector<HighlightEffect*> highlights;
+    // Counts of the last frame the renderer finished (zeros when nothing draws).
+    RenderStats lastFrame;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

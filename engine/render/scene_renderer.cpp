@@ -211,6 +211,7 @@ void SceneRenderer::Render() {
         }
     }
     DrawGui();
+    RenderRegistry::Instance().lastFrame = stats_;
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
