@@ -50,6 +50,14 @@ private:
     std::vector<const btCollisionObject*>& out_;
 };
 
+// Nearest first, ties in the order found; in place (std::stable_sort takes a buffer
+// from the heap).
+void SortByDistance(std::vector<RaycastHit>& hits) {
+    for (size_t i = 1; i < hits.size(); ++i) {
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j) std::swap(hits[j], hits[j - 1]);
+    }
+}
+
 bool HitsTriggers(QueryTriggerInteraction triggers, bool global) {
     switch (triggers) {
         case QueryTriggerInteraction::Ignore:
@@ -170,8 +178,7 @@ bool PhysicsBackend::Raycast(const Vector3& origin, const Vector3& direction, fl
         });
     }
     if (all) {
-        std::stable_sort(all->begin(), all->end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        SortByDistance(*all);
     }
     return found;
 }
@@ -222,8 +229,7 @@ bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vecto
         });
     }
     if (all) {
-        std::stable_sort(all->begin(), all->end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        SortByDistance(*all);
     }
     return found;
 }

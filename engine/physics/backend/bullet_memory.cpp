@@ -1,0 +1,69 @@
+#include "engine/physics/backend/bullet_memory.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+
+#include <array>
+#include <cstdint>
+#include <new>
+
+namespace brakmoor::physics_detail {
+namespace {
+
+constexpr size_t kGranule = 16;
+constexpr size_t kClasses = 64;  // up to 1 KiB
+constexpr size_t kHeader = 16;   // keeps the block 16-byte aligned
+constexpr uint32_t kLarge = 0xFFFFFFFFu;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+std::array<FreeBlock*, kClasses>& FreeLists() {
+    static std::array<FreeBlock*, kClasses> lists{};
+    return lists;
+}
+
+// Runs at start-up, before any Bullet object is made by this process.
+const bool installed = InstallBulletMemory();
+
+}  // namespace
+
+void* AllocateBulletBlock(size_t size) {
+    const size_t granules = (size + kGranule - 1) / kGranule;
+    if (granules == 0 || granules >= kClasses) {
+        auto* raw = static_cast<unsigned char*>(::operator new(kHeader + size));
+        *reinterpret_cast<uint32_t*>(raw) = kLarge;
+        return raw + kHeader;
+    }
+    FreeBlock*& head = FreeLists()[granules];
+    unsigned char* raw = nullptr;
+    if (head) {
+        raw = reinterpret_cast<unsigned char*>(head);
+        head = head->next;
+    } else {
+        raw = static_cast<unsigned char*>(::operator new(kHeader + granules * kGranule));
+    }
+    *reinterpret_cast<uint32_t*>(raw) = static_cast<uint32_t>(granules);
+    return raw + kHeader;
+}
+
+void FreeBulletBlock(void* block) {
+    if (!block) return;
+    unsigned char* raw = static_cast<unsigned char*>(block) - kHeader;
+    const uint32_t granules = *reinterpret_cast<uint32_t*>(raw);
+    if (granules == kLarge) {
+        ::operator delete(raw);
+        return;
+    }
+    auto* free = reinterpret_cast<FreeBlock*>(raw);
+    free->next = FreeLists()[granules];
+    FreeLists()[granules] = free;
+}
+
+bool InstallBulletMemory() {
+    (void)installed;
+    btAlignedAllocSetCustom(&AllocateBulletBlock, &FreeBulletBlock);
+    return true;
+}
+
+}  // namespace brakmoor::physics_detail

@@ -1,0 +1,17 @@
+#pragma once
+// Where Bullet's memory comes from: small blocks are kept on free lists by size and
+// reused, larger ones come from operator new. Bullet frees and takes broadphase nodes
+// whenever a proxy moves between its static and moving trees (a pooled body coming
+// back, a static collider moved); with the lists that churn stays off the heap. Blocks
+// on the lists are kept until the process ends. Bullet runs on the game thread only.
+
+#include <cstddef>
+
+namespace brakmoor::physics_detail {
+
+void* AllocateBulletBlock(size_t size);
+void FreeBulletBlock(void* block);
+// Installs the two as Bullet's allocator; must run before any Bullet object exists.
+bool InstallBulletMemory();
+
+}  // namespace brakmoor::physics_detail
