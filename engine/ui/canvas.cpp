@@ -9,7 +9,16 @@ namespace brakmoor {
 
 Camera* Canvas::worldCamera() const { return worldCamera_.Get(); }
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+// Size the rectangle at once, so game code reading it in the same frame gets the size.
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera_ = camera;
+    if (isActiveAndEnabled()) UiSystem::Instance().SizeCanvas(*this);
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+    renderMode_ = mode;
+    if (isActiveAndEnabled()) UiSystem::Instance().SizeCanvas(*this);
+}
 
 bool Canvas::isRootCanvas() const {
     for (Transform* up = transform()->parent(); up; up = up->parent()) {
@@ -18,7 +27,11 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
-void Canvas::OnEnable() { enableOrder_ = UiSystem::Instance().AddCanvas(this); }
+void Canvas::OnEnable() {
+    UiSystem& system = UiSystem::Instance();
+    enableOrder_ = system.AddCanvas(this);
+    system.SizeCanvas(*this);
+}
 
 void Canvas::OnDisable() {
     if (UiSystem* system = UiSystem::TryInstance()) system->RemoveCanvas(this);

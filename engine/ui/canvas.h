@@ -32,7 +32,7 @@ class Canvas : public Component {
     BRAKMOOR_REFLECT(Canvas)
 public:
     RenderMode renderMode() const { return renderMode_; }
-    void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+    void SetRenderMode(RenderMode mode);
     Camera* worldCamera() const;
     void SetWorldCamera(Camera* camera);
     float planeDistance() const { return planeDistance_; }
@@ -46,7 +46,8 @@ public:
     bool isRootCanvas() const;
     // Canvas units to window pixels (1 for world canvases), as of the last layout.
     float scaleFactor() const { return scaleFactor_; }
-    // Width and height of the canvas rectangle in canvas units, as of the last layout.
+    // Width and height of the canvas rectangle in canvas units: from the last layout, or
+    // from when the canvas was enabled or given its camera or mode.
     Vector2 size() const { return size_; }
     // How the canvas reached the screen in the last layout (a camera canvas without a
     // camera counts as an overlay).

@@ -86,6 +86,12 @@ void UiSystem::RemoveCanvas(Canvas* canvas) {
     layoutStale_ = true;
 }
 
+void UiSystem::SizeCanvas(Canvas& canvas) {
+    if (!canvas.isRootCanvas()) return;
+    CanvasFrame frame;
+    PrepareFrame(canvas, frame);
+}
+
 Font* UiSystem::DefaultFont(bool bold) {
     const size_t index = bold ? 1 : 0;
     if (!fonts_[index] && !fontFailed_[index]) {
@@ -115,8 +121,10 @@ bool UiSystem::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
     list.screenHeight = app.screenHeight();
     list.sortOrder = canvas.sortingOrder();
 
+    // enabled(), not live: a scaler listed after the canvas is not live yet when the
+    // canvas enables and sizes itself.
     const CanvasScaler* scaler = canvas.GetComponent<CanvasScaler>();
-    if (scaler && !scaler->isActiveAndEnabled()) scaler = nullptr;
+    if (scaler && !scaler->enabled()) scaler = nullptr;
     RectTransform* root = canvas.GetComponent<RectTransform>();
 
     if (canvas.renderMode() == RenderMode::WorldSpace) {

@@ -50,6 +50,8 @@ public:
     // Canvas registration (from Canvas::OnEnable/OnDisable); returns the enable order.
     uint64_t AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
+    // Works out a root canvas' size (and its root rectangle) now, before its next layout.
+    void SizeCanvas(Canvas& canvas);
 
     void BeginFrame() override;
     void AfterLateUpdate() override;

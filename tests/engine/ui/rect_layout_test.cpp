@@ -139,6 +139,8 @@ TEST(RectLayout, CameraCanvasCoversTheCameraViewAtItsPlaneDistance) {
     canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
     canvas->SetWorldCamera(camera);
     canvas->SetPlaneDistance(20);
+    EXPECT_NEAR(canvas->GetComponent<RectTransform>()->rect().height, 1920, 0.01f)
+        << "readable as soon as the camera is set, before any layout";
     RectTransform* number = MakeElement("Number", canvas->transform(), {.size = {50, 50}});
     game.Step();
     EXPECT_NEAR(canvas->size().x, 1080, 0.01f);
