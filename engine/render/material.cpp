@@ -118,6 +118,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     } else {
         for (const auto& [key, value] : document->members()) {
             int choice = 0;
+            context.SetField(key);
             if (key == "shader") {
                 if (ReadChoice(value, {"lit", "unlit", "particle"}, choice, context)) {
                     material->shader_ = static_cast<MaterialShader>(choice);

@@ -46,9 +46,9 @@ public:
     // "box", "sphere", "capsule", "cylinder", "plane", "quad"; null for other names.
     static std::shared_ptr<Mesh> Primitive(const std::string& name);
     static std::shared_ptr<Mesh> Box();
-    static std::shared_ptr<Mesh> Sphere(int segments = 18, int rings = 12);
-    static std::shared_ptr<Mesh> Capsule(int segments = 18, int rings = 6);
-    static std::shared_ptr<Mesh> Cylinder(int segments = 18);
+    static std::shared_ptr<Mesh> Sphere(int segments = 20, int rings = 12);
+    static std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 6);
+    static std::shared_ptr<Mesh> Cylinder(int segments = 20);
     static std::shared_ptr<Mesh> Plane(int divisions = 10);
     static std::shared_ptr<Mesh> Quad();
     // A primitive name or a mesh file under the asset root (the Asset<Mesh> loader).

@@ -18,7 +18,10 @@ namespace {
 template <class T>
 bool ReadOptional(const JsonValue& part, const char* key, T& out, DataFileContext& context) {
     const JsonValue* value = part.Find(key);
-    return !value || FieldTraits<T>::Load(*value, out, context);
+    context.SetField(key);
+    const bool ok = !value || FieldTraits<T>::Load(*value, out, context);
+    context.SetField("");
+    return ok;
 }
 
 }  // namespace
