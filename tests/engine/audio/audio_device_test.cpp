@@ -9,11 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
 
 namespace brakmoor {
 namespace {
@@ -29,9 +35,10 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
 class DiskDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
         path_ = (std::filesystem::temp_directory_path() /
-                 ("brakmoor_disk_audio_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw"))
+                 ("brakmoor_disk_audio_" + std::to_string(::getpid()) + "_" + name + ".raw"))
                     .string();
         std::filesystem::remove(path_);
         setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -58,31 +65,44 @@ protected:
     std::string path_;
 };
 
-TEST_F(DiskDeviceTest, PlayingSourceIsWrittenToTheDevice) {
+struct DeviceCase {
+    const char* name;
+    float clipSeconds;
+    bool loop;
+    std::function<void(AudioSource&)> act;
+    bool audible;  // in the second half of the recording
+};
+
+void PrintTo(const DeviceCase& value, std::ostream* out) { *out << value.name; }
+
+class DiskDeviceCaseTest : public DiskDeviceTest, public ::testing::WithParamInterface<DeviceCase> {};
+
+TEST_P(DiskDeviceCaseTest, OutputIsHeardOnlyWhileSomethingPlays) {
     GameHarness game;
     ASSERT_TRUE(AudioSystem::Start());
     auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
-    source->clip = ToneClip(0.5f);
-    source->loop = true;
+    source->clip = ToneClip(GetParam().clipSeconds);
+    source->loop = GetParam().loop;
     source->Play();
-    const std::vector<int16_t> samples = Record(game, 0.5);
-    ASSERT_GE(samples.size(), 44100u);
+    if (GetParam().act) GetParam().act(*source);
+    const std::vector<int16_t> samples = Record(game, 0.6);
+    ASSERT_GE(samples.size(), 2u * 26460u);
     // The device may have started a buffer before the source did: judge the later part.
-    EXPECT_GT(Rms(samples, samples.size() / 2), kAudible);
+    const double level = Rms(samples, samples.size() / 2);
+    if (GetParam().audible) {
+        EXPECT_GT(level, kAudible);
+    } else {
+        EXPECT_LT(level, kSilent);
+    }
 }
 
-TEST_F(DiskDeviceTest, MutedOutputIsSilent) {
-    GameHarness game;
-    ASSERT_TRUE(AudioSystem::Start());
-    AudioSystem::Instance().SetMute(true);
-    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
-    source->clip = ToneClip(0.5f);
-    source->loop = true;
-    source->Play();
-    const std::vector<int16_t> samples = Record(game, 0.3);
-    ASSERT_GE(samples.size(), 26460u);
-    EXPECT_LT(Rms(samples), kSilent);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DiskDeviceCaseTest,
+    ::testing::Values(DeviceCase{"Looping", 0.5f, true, nullptr, true},
+                      DeviceCase{"Stopped", 0.5f, true, [](AudioSource& s) { s.Stop(); }, false},
+                      DeviceCase{"Muted", 0.5f, true, [](AudioSource&) { AudioSystem::Instance().SetMute(true); }, false},
+                      DeviceCase{"Finished", 0.05f, false, nullptr, false}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AudioWithoutDevice, RunsSilentWithOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
