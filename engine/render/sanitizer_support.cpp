@@ -1,7 +1,8 @@
 // Only for sanitizer builds: Mesa's software GL driver keeps a few compiler tables for
 // the life of the process, which LeakSanitizer would report as ours at exit. The driver
 // is held mapped (SDL unloads it when the display closes) so those frames can be named,
-// and they are suppressed by library name.
+// and they are suppressed by library name, with the X11 and D-Bus libraries' own that
+// SDL's window system brings along.
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
@@ -15,7 +16,7 @@ void KeepGlDriverMapped() {
 }  // namespace brakmoor
 
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\n";
+    return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\nleak:libdbus-1.so\nleak:libX11.so\n";
 }
 #else
 namespace brakmoor {
