@@ -160,6 +160,8 @@ NumberShape ParsePattern(std::string_view pattern) {
         if (fraction[i] == '0') shape.minDecimals = shape.maxDecimals;
     }
     shape.maxDecimals = std::min(shape.maxDecimals, Decimal::kMaxDecimals);
+    // Beyond 10^300 every finite value is zero anyway; the cap keeps the digits in bounds.
+    shape.thousands = std::min(shape.thousands, 100);
     shape.minDecimals = std::min(shape.minDecimals, shape.maxDecimals);
     return shape;
 }

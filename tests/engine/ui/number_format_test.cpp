@@ -110,6 +110,38 @@ INSTANTIATE_TEST_SUITE_P(
                     CompositeCase{"{0", {int64_t{5}}, "{0"}, CompositeCase{"{x}", {int64_t{5}}, "{x}"},
                     CompositeCase{"{0}", {0.5}, "0.5"}));
 
+struct HostileCase {
+    const char* name;
+    std::string pattern;
+    double value;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
+class HostilePatterns : public testing::TestWithParam<HostileCase> {};
+
+// Patterns come from data and code; odd ones must give some text, never overrun.
+TEST_P(HostilePatterns, GiveBoundedText) {
+    const HostileCase& c = GetParam();
+    const std::string custom = NumberFormat::Custom(c.value, c.pattern);
+    EXPECT_LT(custom.size(), c.pattern.size() + 600);
+    std::string composite;
+    NumberFormat::Composite("{0:" + c.pattern + "}", {FormatArg(c.value)}, composite);
+    EXPECT_LT(composite.size(), c.pattern.size() + 620);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberFormat, HostilePatterns,
+    testing::Values(HostileCase{"ManyScalingCommas", "0" + std::string(300, ',') + ".0", 1e308},
+                    HostileCase{"ManyRequiredDigits", std::string(600, '0'), 12.5},
+                    HostileCase{"ManyDecimals", "0." + std::string(300, '#'), 1.0 / 3.0},
+                    HostileCase{"HugeValue", "#,0.00", 1.7976931348623157e308},
+                    HostileCase{"TinyValue", "0.0000", 4.9e-324},
+                    HostileCase{"OnlyPunctuation", ",.,.,", -12345.678},
+                    HostileCase{"BracesInside", "{0}{", 5.0},
+                    HostileCase{"Empty", "", -0.0}),
+    [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
 TEST(NumberFormat, AppendsToTheGivenText) {
     std::string out = "x=";
     NumberFormat::Fixed(1.5, 1, out);
