@@ -177,6 +177,55 @@ TEST(TextBestFit, LongerTextNeverGetsALargerSize) {
     }
 }
 
+struct OddBox {
+    const char* name;
+    Rect box;
+    bool bestFit;
+};
+
+void PrintTo(const OddBox& c, std::ostream* out) { *out << c.name; }
+
+class TextOddInput : public testing::TestWithParam<OddBox> {};
+
+// Texts come from data, the network (promotion names) and code: arbitrary bytes in any
+// box give lines inside the text, in order, and at most one quad per character.
+TEST_P(TextOddInput, LaysOutWithinTheText) {
+    auto font = Regular();
+    ASSERT_TRUE(font);
+    TextSettings settings;
+    settings.bestFit = GetParam().bestFit;
+    settings.minSize = 30;
+    settings.maxSize = 4;  // the wrong way round
+    const FontAtlas& atlas = font->AtlasFor(30);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 200; ++round) {
+        std::string text;
+        const int length = round % 37;
+        for (int i = 0; i < length; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text.push_back(static_cast<char>(seed >> 24));
+        }
+        TextLayout layout;
+        layout.Layout(*font, text, settings, GetParam().box, nullptr);
+        layout.BuildQuads(*font, text, settings, GetParam().box, atlas);
+        uint32_t previous = 0;
+        for (const TextLine& line : layout.lines()) {
+            EXPECT_LE(line.begin, line.end);
+            EXPECT_LE(line.end, text.size());
+            EXPECT_GE(line.begin, previous);
+            previous = line.end;
+        }
+        EXPECT_LE(layout.quads().size(), text.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, TextOddInput,
+                         testing::Values(OddBox{"Ordinary", Rect(0, 0, 200, 100), false},
+                                         OddBox{"ZeroWidth", Rect(0, 0, 0, 100), false},
+                                         OddBox{"NegativeSize", Rect(0, 0, -50, -50), true},
+                                         OddBox{"BestFitInATinyBox", Rect(0, 0, 3, 3), true}),
+                         [](const testing::TestParamInfo<OddBox>& param) { return std::string(param.param.name); });
+
 TEST(FontAtlas, IsBuiltOncePerSizeBucket) {
     auto font = Regular();
     ASSERT_TRUE(font);
