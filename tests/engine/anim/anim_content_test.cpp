@@ -234,6 +234,28 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, RigTest, ::testing::Values(1.0 / 45.0, 0.25
                                                       : (param.param < 0.5 ? "QuarterSecond" : "OneSecond");
                          });
 
+TEST(SoldierRig, SwingsEveryHalfSecondAreNeverSkipped) {
+    // The game swings every 0.5 s unless layer 0 still plays "SwordAttack".
+    GameHarness game;
+    std::vector<std::string> errors;
+    GameObject* soldier = Instantiate(*SceneManager::Instance().prefabs().Get("rigs/soldier", errors));
+    auto* events = soldier->AddComponent<GameEvents>();
+    auto* animator = soldier->GetComponent<Animator>();
+    animator->SetTrigger("ShowSword");
+    game.Step(30);
+    int skipped = 0;
+    for (int swing = 0; swing < 10; ++swing) {
+        if (animator->GetCurrentStateInfo(0).shortNameHash == Animator::StringToHash("SwordAttack")) {
+            ++skipped;
+        } else {
+            animator->SetTrigger("SwordAttack");
+        }
+        game.Step(23);  // 0.5 s at 45 frames a second, rounded up
+    }
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(events->swordStrikes, 10);
+}
+
 TEST(HelicopterRig, RotorSpinsByItselfAndGunClipsTakeTheirSpeeds) {
     GameHarness game;
     std::vector<std::string> errors;
