@@ -3,6 +3,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/highlight_effect.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "tests/engine/render/scene_builder.h"
 #include "tests/support/offscreen_frame.h"
 
@@ -207,6 +210,54 @@ TEST_F(PixelProbe, HighlightOutlinesTheMeshWhileOn) {
     highlight->SetHighlighted(false);
     Draw();
     EXPECT_LT(Luminance(frame.PixelAt(*camera, rim)), 0.05f);
+}
+
+TEST_F(PixelProbe, ParticlesShowWithTheirRendererMaterialAndItsSwap) {
+    Camera* camera = AddCamera({0, 0, -5}, {0, 0, 0}, {0, 0, 0, 1});
+    GameObject* effect = GameObject::Create("Burst");
+    auto* system = effect->AddComponent<ParticleSystem>();
+    system->Stop(false, true);
+    system->startSpeed = {0, 0};
+    system->startSize = {3, 3};
+    system->startLifetime = {10, 10};
+    system->shapeRadius = 0;
+    auto* renderer = effect->AddComponent<ParticleSystemRenderer>();
+    renderer->SetMaterial(MakeMaterial({1, 0, 0, 1}, BlendMode::Transparent, MaterialShader::Particle));
+    Draw();
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, {0, 0, 0})), 0.05f) << "nothing emitted yet";
+    system->Emit(1);
+    Draw();
+    EXPECT_GT(frame.PixelAt(*camera, {0, 0, 0}).r, 0.9f);
+    // The upgrade effect swaps its renderer's material for each kind of upgrade.
+    renderer->SetMaterial(MakeMaterial({0, 0, 1, 1}, BlendMode::Transparent, MaterialShader::Particle));
+    Draw();
+    const Color swapped = frame.PixelAt(*camera, {0, 0, 0});
+    EXPECT_GT(swapped.b, 0.9f);
+    EXPECT_LT(swapped.r, 0.1f);
+    renderer->SetEnabled(false);
+    Draw();
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, {0, 0, 0})), 0.05f) << "renderer off: particles hidden";
+}
+
+TEST_F(PixelProbe, TrailFollowsTheObjectAcrossTheScreen) {
+    Camera* camera = AddCamera({0, 0, -8}, {0, 0, 0}, {0, 0, 0, 1});
+    GameObject* bullet = GameObject::Create("Bullet");
+    auto* trail = bullet->AddComponent<TrailRenderer>();
+    trail->time = 5;
+    trail->startWidth = trail->endWidth = 0.5f;
+    trail->startColor = trail->endColor = {0, 1, 0, 1};
+    trail->SetMaterial(MakeMaterial(Color::White(), BlendMode::Transparent, MaterialShader::Particle));
+    for (int i = 0; i <= 8; ++i) {
+        bullet->transform()->SetPosition({-3.0f + 0.75f * static_cast<float>(i), 0, 0});
+        Draw();
+    }
+    EXPECT_GT(frame.PixelAt(*camera, {-1.5f, 0, 0}).g, 0.9f);
+    EXPECT_GT(frame.PixelAt(*camera, {1.5f, 0, 0}).g, 0.9f);
+    EXPECT_LT(frame.PixelAt(*camera, {0, 1.0f, 0}).g, 0.1f) << "half a unit wide";
+    trail->Clear();
+    trail->SetEmitting(false);
+    Draw();
+    EXPECT_LT(frame.PixelAt(*camera, {0, 0, 0}).g, 0.1f);
 }
 
 }  // namespace
