@@ -256,6 +256,21 @@ TEST(SoldierRig, SwingsEveryHalfSecondAreNeverSkipped) {
     EXPECT_EQ(events->swordStrikes, 10);
 }
 
+TEST(EnemyRig, StrikesEveryHalfSecondWhileInReach) {
+    // The game fires "Attack" every attackRate (0.5 s by default) while the soldier is in reach.
+    GameHarness game;
+    std::vector<std::string> errors;
+    GameObject* enemy = Instantiate(*SceneManager::Instance().prefabs().Get("rigs/enemy", errors));
+    auto* events = enemy->AddComponent<GameEvents>();
+    auto* animator = enemy->GetComponent<Animator>();
+    animator->SetTrigger("Idle");
+    for (int attack = 0; attack < 10; ++attack) {
+        animator->SetTrigger("Attack");
+        game.Step(23);
+    }
+    EXPECT_EQ(events->blows, 10);
+}
+
 TEST(HelicopterRig, RotorSpinsByItselfAndGunClipsTakeTheirSpeeds) {
     GameHarness game;
     std::vector<std::string> errors;
