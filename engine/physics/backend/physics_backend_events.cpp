@@ -95,16 +95,29 @@ void PhysicsBackend::Gather() {
         const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
         const int count = manifold->getNumContacts();
         if (count == 0) continue;
+        // Points of one manifold nearly always name the same pair: check it once.
+        const ColliderRecord* checkedFirst = nullptr;
+        const ColliderRecord* checkedSecond = nullptr;
+        bool checkedOk = false;
+        bool checkedTrigger = false;
         for (int j = 0; j < count; ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* first = ResolveCollider(manifold->getBody0(), point.m_index0);
             ColliderRecord* second = ResolveCollider(manifold->getBody1(), point.m_index1);
-            if (!first || !second || first == second || !first->live || !second->live) continue;
-            if (first->body && first->body == second->body) continue;
-            if (!settings_.Collides(first->layer, second->layer)) continue;
-            const bool trigger = first->isTrigger || second->isTrigger;
+            if (first != checkedFirst || second != checkedSecond) {
+                checkedFirst = first;
+                checkedSecond = second;
+                checkedOk = first && second && first != second && first->live && second->live &&
+                            !(first->body && first->body == second->body) &&
+                            settings_.Collides(first->layer, second->layer);
+                checkedTrigger = checkedOk && (first->isTrigger || second->isTrigger);
+                if (checkedOk) {
+                    checkedOk = checkedTrigger ? (first->body || second->body) : (IsDynamic(*first) || IsDynamic(*second));
+                }
+            }
+            if (!checkedOk) continue;
+            const bool trigger = checkedTrigger;
             if (point.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
-            if (trigger ? (!first->body && !second->body) : (!IsDynamic(*first) && !IsDynamic(*second))) continue;
             const bool swap = first->slot > second->slot;
             ColliderRecord& a = swap ? *second : *first;
             ColliderRecord& b = swap ? *first : *second;
