@@ -60,10 +60,14 @@ int StartScene(SceneManager& scenes, const std::string& scene) {
     return index;
 }
 
-void SaveScreenshot(const Display& display, const std::string& path) {
+bool SaveScreenshot(const Display& display, const std::string& path) {
     std::string error;
-    if (display.SaveScreenshot(path, error)) Log::Info("screenshot: {}", path);
-    else Log::Error("screenshot: {}", error);
+    if (!display.SaveScreenshot(path, error)) {
+        Log::Error("screenshot: {}", error);
+        return false;
+    }
+    Log::Info("screenshot: {}", path);
+    return true;
 }
 
 // Windowed or offscreen: frames are drawn by the renderer and shown by the display.
@@ -92,7 +96,8 @@ int RunDisplayed(Engine& engine, const AppOptions& options) {
             SaveScreenshot(*display, NumberedPath(shots, ++shot));
         }
     }
-    if (!options.screenshot.empty()) SaveScreenshot(*display, options.screenshot);
+    // A screenshot that was asked for and not written fails the run.
+    if (!options.screenshot.empty() && !SaveScreenshot(*display, options.screenshot)) return 1;
     return 0;
 }
 
