@@ -39,6 +39,7 @@ public:
                 double falling = phase_ + 1.0 - duty_;
                 if (falling >= 1.0) falling -= 1.0;
                 value -= PolyBlep(falling, step);
+                value -= static_cast<float>(2.0 * duty_ - 1.0);  // a narrow pulse has a DC offset; clicks otherwise
                 break;
             }
             case Waveform::Noise: value = held_; break;
