@@ -37,13 +37,6 @@ int GlyphIndex(char32_t codepoint) {
     return -1;
 }
 
-int BucketFor(float size) {
-    for (int bucket : kBuckets) {
-        if (size <= static_cast<float>(bucket)) return bucket;
-    }
-    return kBuckets.back();
-}
-
 }  // namespace
 
 struct Font::Impl {
@@ -118,6 +111,13 @@ float Font::Advance(char32_t codepoint, float size) const {
     const int index = GlyphIndex(codepoint);
     const float units = index < 0 ? impl_->fallbackAdvance : impl_->advances[static_cast<size_t>(index)];
     return units * impl_->unitsToEm * size;
+}
+
+int Font::BucketFor(float size) {
+    for (int bucket : kBuckets) {
+        if (size <= static_cast<float>(bucket)) return bucket;
+    }
+    return kBuckets.back();
 }
 
 int Font::atlasCount() const { return static_cast<int>(impl_->atlases.size()); }

@@ -61,6 +61,8 @@ public:
     // Scale from that atlas' pixels to canvas units at this size.
     static float AtlasScale(const FontAtlas& atlas, float size) { return size / static_cast<float>(atlas.pixelSize()); }
     int atlasCount() const;
+    // The atlas pixel size that draws text of this size.
+    static int BucketFor(float size);
 
 private:
     struct Impl;

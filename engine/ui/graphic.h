@@ -37,10 +37,20 @@ public:
     // How many times the geometry was built (for tests and benchmarks).
     int meshBuildCount() const { return meshBuilds_; }
 
+    // Window pixels per local unit where the graphic is drawn (1 on world canvases); set
+    // by the layout before each build, so text can bake its glyphs at the size it shows.
+    float pixelScale() const { return pixelScale_; }
+    void SetPixelScale(float scale) {
+        if (scale == pixelScale_) return;
+        pixelScale_ = scale;
+        OnPixelScaleChanged();
+    }
+
 protected:
     virtual void BuildMesh(const Rect& rect, UiMesh& mesh) = 0;
     // True when something outside the graphic's setters changed what it draws.
     virtual bool NeedsRebuild() const { return false; }
+    virtual void OnPixelScaleChanged() {}
 
 private:
     Color color_ = Color::White();
@@ -50,6 +60,7 @@ private:
     Rect builtRect_{0, 0, -1, -1};
     bool dirty_ = true;
     int meshBuilds_ = 0;
+    float pixelScale_ = 1.0f;
 };
 
 BRAKMOOR_COMPONENT(Graphic, UI_FIELD(color, color_), UI_FIELD(raycastTarget, raycastTarget_));

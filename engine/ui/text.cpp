@@ -82,6 +82,11 @@ float Text::preferredWidth() {
 
 const Texture* Text::mainTexture() const { return atlasTexture_; }
 
+void Text::OnPixelScaleChanged() {
+    // Only a different atlas means new quads; small scale changes (a pulse) keep them.
+    if (Font::BucketFor(layout_.usedFontSize() * pixelScale()) != atlasPixelSize_) SetVerticesDirty();
+}
+
 void Text::BuildMesh(const Rect& rect, UiMesh& mesh) {
     Font* current = CurrentFont();
     atlasTexture_ = nullptr;
@@ -90,9 +95,12 @@ void Text::BuildMesh(const Rect& rect, UiMesh& mesh) {
     const TextSettings settings = Settings();
     // The atlas depends on the size used, which best fit only knows after measuring.
     layout_.Layout(font, text_, settings, rect, nullptr);
-    const FontAtlas& atlas = font.AtlasFor(layout_.usedFontSize());
+    // Glyphs are baked near the pixel size they show at, so they are neither blurred nor
+    // shrunk from a much larger bitmap.
+    const FontAtlas& atlas = font.AtlasFor(layout_.usedFontSize() * pixelScale());
     layout_.BuildQuads(font, text_, settings, rect, atlas);
     atlasTexture_ = atlas.texture().get();
+    atlasPixelSize_ = atlas.pixelSize();
     ++layouts_;
     for (const GlyphQuad& quad : layout_.quads()) {
         mesh.AddQuad(quad.x0, quad.y0, quad.x1, quad.y1, quad.u0, quad.v0, quad.u1, quad.v1);

@@ -58,6 +58,7 @@ public:
 
 protected:
     void BuildMesh(const Rect& rect, UiMesh& mesh) override;
+    void OnPixelScaleChanged() override;
 
 private:
     Font* CurrentFont();
@@ -76,6 +77,7 @@ private:
 
     TextLayout layout_;
     const Texture* atlasTexture_ = nullptr;
+    int atlasPixelSize_ = 0;
     int layouts_ = 0;
 };
 

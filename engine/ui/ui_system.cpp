@@ -272,6 +272,12 @@ void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& par
 }
 
 void UiSystem::Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame) {
+    // Screen and camera canvases know their pixels per unit; the element's own scale
+    // (the column's length) adds to it.
+    const float unitScale = glm::length(Vector3(matrix[0]));
+    const bool pixels =
+        frame.space == UiDrawList::Space::Screen || frame.canvas->renderMode() == RenderMode::ScreenSpaceCamera;
+    graphic.SetPixelScale(pixels ? frame.scale * unitScale : 1.0f);
     const UiMesh& mesh = graphic.Mesh(rect);
     if (mesh.indices.empty()) return;
     const Color& base = graphic.color();
