@@ -1,6 +1,7 @@
 // Text measurement, line breaking and best fit with the real DejaVu Sans.
 
 #include "engine/platform/app.h"
+#include "engine/render/texture.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_layout.h"
@@ -255,6 +256,9 @@ TEST(TextComponent, LaysOutAgainOnlyWhenSomethingChanged) {
     EXPECT_EQ(first, 1);
     EXPECT_FALSE(canvas->drawList().commands.empty());
     EXPECT_EQ(canvas->drawList().commands.back().texture, text->mainTexture()) << "drawn from the glyph atlas";
+    ASSERT_NE(text->mainTexture(), nullptr);
+    EXPECT_TRUE(text->mainTexture()->name().ends_with("@20"))
+        << "40 units at half a pixel each bake at 20 pixels, not " << text->mainTexture()->name();
 
     game.Step(10);
     text->SetText("1,234");  // same text
