@@ -1,6 +1,8 @@
 // UI drawn by the real renderer into an offscreen frame, read back pixel by pixel.
 
 #include "engine/render/camera.h"
+#include "engine/render/texture.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_tree.h"
 #include "tests/support/game_harness.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -96,6 +99,31 @@ TEST(UiPixels, RoundedCornersAndFadedGroupsShowThrough) {
     game.Step();
     const Color half = frame.Pixel(270, 480);
     EXPECT_NEAR(half.r, 0.5f, 0.05f) << "half alpha over black";
+}
+
+TEST(UiPixels, RawImageShowsItsTextureUpright) {
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    RectTransform* box = ui_test::MakeElement("Picture", canvas->transform(), {.size = {400, 400}});
+    auto* picture = box->gameObject()->AddComponent<RawImage>();
+    // Top row red, green; bottom row blue, white (rows from the top, as downloads decode).
+    const std::vector<uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    auto texture = Texture::FromPixels(2, 2, pixels);
+    ASSERT_TRUE(texture);
+    texture->SetFilterMode(FilterMode::Point);
+    picture->SetTexture(texture);
+    game.Step(2);
+    // The picture spans 170..370 x 380..580 pixels (y from the top).
+    EXPECT_TRUE(Near(frame.Pixel(220, 430), {1, 0, 0, 1})) << "top left";
+    EXPECT_TRUE(Near(frame.Pixel(320, 430), {0, 1, 0, 1})) << "top right";
+    EXPECT_TRUE(Near(frame.Pixel(220, 530), {0, 0, 1, 1})) << "bottom left";
+    EXPECT_TRUE(Near(frame.Pixel(320, 530), {1, 1, 1, 1})) << "bottom right";
+
+    picture->SetUvRect(Rect(0.5f, 0.5f, 0.5f, 0.5f));
+    game.Step();
+    EXPECT_TRUE(Near(frame.Pixel(270, 480), {1, 1, 1, 1})) << "the uv rect picks the bottom-right texel";
 }
 
 TEST(UiPixels, TextLeavesInkInItsBox) {
