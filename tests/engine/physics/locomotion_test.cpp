@@ -190,5 +190,32 @@ TEST(Locomotion, TriggerVolumesWithoutBodiesReportTheRunner) {
     EXPECT_EQ(log->Count("exit", "BeginTrigger"), 1);
 }
 
+class TagReader : public Component {
+    BRAKMOOR_REFLECT(TagReader)
+public:
+    std::vector<std::string> seen;
+    void OnTriggerEnter(Collider& other) override {
+        seen.push_back(other.gameObject()->tag() + ":" + other.gameObject()->name());
+    }
+};
+BRAKMOOR_COMPONENT(TagReader)
+
+TEST(Locomotion, PicksUpCoinVolumesOnDynamicKinematicAndBodilessCoins) {
+    GameHarness game;
+    Segment("Floor", {0, -0.5f, 40}, {6, 1, 80});
+    const BodyKind kinds[] = {BodyKind::Dynamic, BodyKind::Kinematic, BodyKind::None};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* coin = MakeObject("Coin" + std::to_string(i), {0, 1, 5.0f + 3.0f * static_cast<float>(i)}, kinds[i]);
+        coin->SetLayer(9);
+        coin->SetTag("Coin");
+        AddSphere(coin, 0.4f, true);
+    }
+    CharacterLocomotion* runner = Runner({0, 0.05f, 0}, 10.0f);
+    auto* reader = runner->gameObject()->AddComponent<TagReader>();
+    runner->SetForwardMotion(true);
+    game.Step(90);
+    EXPECT_EQ(reader->seen, (std::vector<std::string>{"Coin:Coin0", "Coin:Coin1", "Coin:Coin2"}));
+}
+
 }  // namespace
 }  // namespace brakmoor
