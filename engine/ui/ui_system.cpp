@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_registry.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
@@ -226,20 +227,33 @@ void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& par
                      CanvasFrame& frame, bool buildDrawLists) {
     GameObject* object = node.gameObject();
     if (!object->activeInHierarchy()) return;
+    // Types are told apart by their registered type, cheaper than dynamic_cast here.
+    const TypeInfo& rectType = RectTransform::StaticType();
+    const TypeInfo& groupType = CanvasGroup::StaticType();
+    const TypeInfo& selectableType = Selectable::StaticType();
+    const TypeInfo& sliderType = Slider::StaticType();
     RectTransform* rectTransform = nullptr;
+    bool hasGraphic = false;
     const int componentCount = object->componentCount();
     for (int i = 0; i < componentCount; ++i) {
         Component* component = object->GetComponentAt(i);
-        if (!rectTransform) rectTransform = dynamic_cast<RectTransform*>(component);
-        if (auto* canvasGroup = dynamic_cast<CanvasGroup*>(component); canvasGroup && canvasGroup->enabled()) {
+        const TypeInfo& type = component->GetType();
+        if (&type == &rectType) {
+            if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
+        } else if (&type == &groupType) {
+            const auto* canvasGroup = static_cast<const CanvasGroup*>(component);
+            if (!canvasGroup->enabled()) continue;
             if (canvasGroup->ignoreParentGroups()) group = Group{};
             group.alpha *= canvasGroup->alpha();
             group.interactable = group.interactable && canvasGroup->interactable();
             group.blocks = group.blocks && canvasGroup->blocksRaycasts();
-        }
-        if (auto* selectable = dynamic_cast<Selectable*>(component); selectable && selectable->enabled()) {
-            if (auto* slider = dynamic_cast<Slider*>(selectable)) slider->UpdateVisuals();
+        } else if (type.IsA(selectableType)) {
+            auto* selectable = static_cast<Selectable*>(component);
+            if (!selectable->enabled()) continue;
+            if (type.IsA(sliderType)) static_cast<Slider*>(selectable)->UpdateVisuals();
             selectable->UpdateTint();
+        } else {
+            hasGraphic = hasGraphic || type.IsA(Graphic::StaticType());
         }
     }
 
@@ -256,9 +270,11 @@ void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& par
     }
     if (rectTransform) rectTransform->SetCanvasMatrix(matrix);
 
-    for (int i = 0; i < componentCount; ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(object->GetComponentAt(i));
-        if (!graphic || !graphic->enabled()) continue;
+    for (int i = 0; hasGraphic && i < componentCount; ++i) {
+        Component* component = object->GetComponentAt(i);
+        if (!component->GetType().IsA(Graphic::StaticType())) continue;
+        auto* graphic = static_cast<Graphic*>(component);
+        if (!graphic->enabled()) continue;
         if (buildDrawLists) Emit(*graphic, rect, matrix, group.alpha, frame);
         if (graphic->raycastTarget() && group.blocks && frame.canvas->raycastTarget() && rect.width > 0 &&
             rect.height > 0) {
