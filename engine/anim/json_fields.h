@@ -93,8 +93,10 @@ public:
         }
         for (int i = 0; i < 3; ++i) {
             const JsonValue& item = value.items()[static_cast<size_t>(i)];
-            if (!item.isNumber()) {
-                Error(item.line(), "expected a number");
+            // Bounded, so a typo with many digits cannot turn into an infinite pose.
+            constexpr double kLimit = 1e6;
+            if (!item.isNumber() || !(item.number() >= -kLimit && item.number() <= kLimit)) {
+                Error(item.line(), "expected a number between -1000000 and 1000000");
                 return false;
             }
             out[i] = static_cast<float>(item.number());
