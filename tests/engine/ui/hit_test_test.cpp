@@ -4,6 +4,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_test_tree.h"
 #include "tests/support/game_harness.h"
 
@@ -150,6 +152,45 @@ INSTANTIATE_TEST_SUITE_P(Ui, UiButtonEvents,
                                          TapCase{"SlideOntoIt", {400, 480}, {270, 480}, ""},
                                          TapCase{"Elsewhere", {10, 10}, {10, 10}, ""}),
                          [](const testing::TestParamInfo<TapCase>& param) { return std::string(param.param.name); });
+
+TEST(UiButtonEvents, WorldCanvasButtonIsHitThroughTheCamera) {
+    GameHarness game;
+    App::Instance().SetScreenSize(540, 960);
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    auto* camera = eye->AddComponent<Camera>();
+    // A sign 10 units ahead, a bit to the right, turned a little; 100 canvas units a metre.
+    GameObject* sign = GameObject::Create("Sign");
+    sign->transform()->SetPosition({1, 0, 10});
+    sign->transform()->SetRotation(Math::Euler(0, 20, 0));
+    sign->transform()->SetLocalScale(Vector3(0.01f));
+    sign->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
+    sign->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    Button* button = MakeButton("Press", sign->transform(), {.size = {200, 200}});
+    int clicks = 0;
+    button->onClick().AddListener([&](const MessageArg&) { ++clicks; });
+    game.Step();
+    const Vector3 centre = camera->WorldToScreenPoint(button->transform()->position());
+    Vector2 mapped;
+    ASSERT_TRUE(UiSystem::Instance().LocalToScreen(*button->GetComponent<RectTransform>(), {0, 0}, mapped));
+    EXPECT_NEAR(mapped.x, centre.x, 0.01f);
+    EXPECT_NEAR(mapped.y, centre.y, 0.01f);
+
+    ScriptedInput input;
+    input.Press(0, {centre.x, centre.y});
+    game.Step();
+    input.Release(0);
+    game.Step();
+    EXPECT_EQ(clicks, 1);
+    // Beside the button, still on the sign's canvas but not on any graphic.
+    const Vector3 beside = camera->WorldToScreenPoint(button->transform()->TransformPoint({130, 0, 0}));
+    input.Press(0, {beside.x, beside.y});
+    game.Step();
+    EXPECT_FALSE(EventSystem::IsPointerOverUI(0));
+    input.Release(0);
+    game.Step();
+    EXPECT_EQ(clicks, 1);
+}
 
 TEST(UiButtonEvents, SecondFingerPressesAnotherButtonWhileTheFirstHolds) {
     GameHarness game;
