@@ -6,6 +6,8 @@
 #include "engine/render/data_file_context.h"
 #include "engine/render/texture.h"
 
+#include <cmath>
+
 namespace brakmoor {
 namespace {
 
@@ -128,7 +130,12 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
                     material->blend_ = static_cast<BlendMode>(choice);
                 }
             } else if (key == "color") {
-                FieldTraits<Color>::Load(value, material->color_, context);
+                if (FieldTraits<Color>::Load(value, material->color_, context)) {
+                    const Color& c = material->color_;
+                    if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b) || !std::isfinite(c.a)) {
+                        context.Error(value.line(), "colour channels must be finite");
+                    }
+                }
             } else if (key == "texture") {
                 if (!value.isString()) {
                     context.Error(value.line(), "\"texture\" is a path");
@@ -150,7 +157,12 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
                 }
                 for (const auto& [name, number] : value.members()) {
                     float parsed = 0;
-                    if (FieldTraits<float>::Load(number, parsed, context)) material->SetFloat(name, parsed);
+                    if (!FieldTraits<float>::Load(number, parsed, context)) continue;
+                    if (!std::isfinite(parsed)) {
+                        context.Error(number.line(), "\"" + name + "\" must be a finite number");
+                        continue;
+                    }
+                    material->SetFloat(name, parsed);
                 }
             } else {
                 context.Error(value.line(), "unknown material key \"" + key + "\"");

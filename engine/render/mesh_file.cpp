@@ -6,6 +6,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace brakmoor {
 namespace {
 
@@ -14,6 +16,16 @@ namespace {
                                               std::vector<std::string>& errors) { MeshFile::Parse(text, file, errors); });
     return true;
 }();
+
+// Bounds of what a mesh file may build, so a short file cannot claim huge meshes or
+// push vertices to infinity.
+constexpr size_t kMaxParts = 256;
+constexpr float kMaxCoordinate = 1.0e5f;
+
+bool InRange(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::abs(v.x) <= kMaxCoordinate &&
+           std::abs(v.y) <= kMaxCoordinate && std::abs(v.z) <= kMaxCoordinate;
+}
 
 template <class T>
 bool ReadOptional(const JsonValue& part, const char* key, T& out, DataFileContext& context) {
@@ -55,6 +67,11 @@ std::shared_ptr<Mesh> MeshFile::Parse(const std::string& text, const std::string
         errors.insert(errors.end(), context.errors().begin(), context.errors().end());
         return nullptr;
     }
+    if (parts->items().size() > kMaxParts) {
+        context.Error(parts->line(), "a mesh file has at most " + std::to_string(kMaxParts) + " parts");
+        errors.insert(errors.end(), context.errors().begin(), context.errors().end());
+        return nullptr;
+    }
     auto mesh = std::make_shared<Mesh>();
     for (const JsonValue& part : parts->items()) {
         const JsonValue* name = part.isObject() ? part.Find("mesh") : nullptr;
@@ -75,6 +92,10 @@ std::shared_ptr<Mesh> MeshFile::Parse(const std::string& text, const std::string
         ok = ReadOptional(part, "scale", scale, context) && ok;
         ok = ReadOptional(part, "color", color, context) && ok;
         if (!ok) continue;
+        if (!InRange(position) || !InRange(scale)) {
+            context.Error(part.line(), "position and scale must be finite and within 100000");
+            continue;
+        }
         const Matrix4 transform =
             glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), scale);
         mesh->Append(*primitive, transform, color);

@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadMaterialFile,
                                            BadMaterial{R"({"color": "red"})", "colour"},
                                            BadMaterial{R"({"floats": {"Glow": "high"}})", "number"},
                                            BadMaterial{R"({"texture": "textures/none.png"})", "cannot load"},
+                                           BadMaterial{R"({"floats": {"CurveY": 1e400}})", "finite"},
                                            BadMaterial{"[]", "object"}));
 
 class RendererMaterial : public ::testing::Test {

@@ -126,7 +126,18 @@ INSTANTIATE_TEST_SUITE_P(Files, BadMeshFile,
                          ::testing::Values(BadFile{"{\"parts\": []}", "non-empty"}, BadFile{"[1, 2]", "parts"},
                                            BadFile{"{\"parts\": [{\"mesh\": \"teapot\"}]}", "unknown primitive"},
                                            BadFile{"{\"parts\": [{\"mesh\": \"box\", \"scale\": \"big\"}]}", "scale"},
+                                           BadFile{"{\"parts\": [{\"mesh\": \"box\", \"scale\": [1e30, 1, 1]}]}", "within"},
                                            BadFile{"{\"parts\": [", ""}));
+
+TEST(MeshFile, RefusesMorePartsThanItMayHold) {
+    std::string text = "{\"parts\": [";
+    for (int i = 0; i < 300; ++i) text += std::string(i ? "," : "") + "{\"mesh\": \"box\"}";
+    text += "]}";
+    std::vector<std::string> errors;
+    EXPECT_EQ(MeshFile::Parse(text, "meshes/big.json", errors), nullptr);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("at most"), std::string::npos) << errors.front();
+}
 
 }  // namespace
 }  // namespace brakmoor
