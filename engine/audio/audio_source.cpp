@@ -7,7 +7,7 @@ namespace brakmoor {
 
 void AudioSource::OnEnable() {
     AudioSystem::Instance().Add(*this);
-    if (playOnAwake) Play();
+    if (playOnAwake || pendingPlay_) Play();
 }
 
 void AudioSource::OnDisable() {
@@ -21,7 +21,14 @@ void AudioSource::Play() {
     voice_ = {};
     playingClip_ = nullptr;
     paused_ = false;
+    pendingPlay_ = false;
     if (!clip) return;
+    // Only a live source plays, so OnDisable always stops what plays. One asked to play
+    // before its own OnEnable ran (from another component's Awake) starts there.
+    if (!isActiveAndEnabled()) {
+        pendingPlay_ = enabled();
+        return;
+    }
     voice_ = system.mixer().Start(clip.shared(), system.ParamsFor(*this, 1.0f));
     if (voice_.valid()) {
         playingClip_ = clip.get();
@@ -31,6 +38,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
+    pendingPlay_ = false;
     AudioSystem* system = AudioSystem::TryInstance();
     if (!system) return;
     system->mixer().Stop(voice_);
@@ -41,6 +49,7 @@ void AudioSource::Stop() {
     voice_ = {};
     playingClip_ = nullptr;
     paused_ = false;
+    pendingPlay_ = false;
 }
 
 void AudioSource::Pause() {
@@ -58,13 +67,14 @@ void AudioSource::UnPause() {
 }
 
 bool AudioSource::isPlaying() const {
+    if (pendingPlay_) return true;
     if (!voice_.valid() || paused_ || playingClip_ != clip.get()) return false;
     AudioSystem* system = AudioSystem::TryInstance();
     return system && system->mixer().IsActive(voice_);
 }
 
 void AudioSource::PlayOneShot(const Asset<AudioClip>& oneShot, float volumeScale) {
-    if (!oneShot) return;
+    if (!oneShot || !isActiveAndEnabled()) return;
     AudioSystem& system = AudioSystem::Instance();
     VoiceParams params = system.ParamsFor(*this, volumeScale);
     params.loop = false;

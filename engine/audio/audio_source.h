@@ -52,6 +52,7 @@ private:
     VoiceHandle voice_;
     const AudioClip* playingClip_ = nullptr;
     bool paused_ = false;
+    bool pendingPlay_ = false;  // Play came before OnEnable
     std::array<VoiceHandle, kOneShots> oneShots_{};
     std::array<float, kOneShots> oneShotScales_{};
     int nextOneShot_ = 0;

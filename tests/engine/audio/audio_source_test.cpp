@@ -80,6 +80,29 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsWhenEnabled) {
     EXPECT_GT(Rms(Pull(0.1f)), kAudible);
 }
 
+TEST_F(AudioSourceTest, DisabledSourceDoesNotStart) {
+    source_->Stop();
+    source_->SetEnabled(false);
+    source_->Play();
+    source_->PlayOneShot(ToneClip(0.2f));
+    EXPECT_FALSE(source_->isPlaying());
+    EXPECT_LT(Rms(Pull(0.1f)), kSilent);
+}
+
+TEST_F(AudioSourceTest, PlayBeforeTheObjectIsLiveStartsWhenItIs) {
+    GameObject* other = GameObject::Create("Music");
+    other->SetActive(false);
+    auto* music = other->AddComponent<AudioSource>();
+    music->playOnAwake = false;
+    music->clip = ToneClip(0.5f);
+    source_->Stop();
+    music->Play();  // as from another component's Awake
+    EXPECT_LT(Rms(Pull(0.1f)), kSilent);
+    other->SetActive(true);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_GT(Rms(Pull(0.1f)), kAudible);
+}
+
 TEST_F(AudioSourceTest, FinishedClipStopsAndIsSilent) {
     source_->playOnAwake = false;
     source_->Play();
