@@ -46,8 +46,6 @@ public:
     virtual void BuildGeometry(const BillboardView& /*view*/, BillboardBuffer& /*out*/) const {}
     // World-space box around what is drawn (for culling and the shadow fit).
     virtual Bounds worldBounds() const = 0;
-    // When an object drew last (the renderer's frame counter); for culling statistics.
-    uint64_t lastDrawnFrame = 0;
 
 protected:
     // Asset field "material" of the data; applied when the renderer wakes.

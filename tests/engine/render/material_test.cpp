@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace brakmoor {
 namespace {
 
@@ -127,6 +129,24 @@ TEST_F(RendererMaterial, ParticleRendererMaterialCanBeSwapped) {
     renderer->material();
     renderer->SetMaterial(blue);
     EXPECT_EQ(renderer->sharedMaterial(), blue.get()) << "a swap replaces an own copy too";
+}
+
+// Every material and mesh file the game ships loads.
+TEST(GameData, EveryMaterialAndMeshFileLoads) {
+    Engine engine(EngineOptions{.assetRoot = BRAKMOOR_TEST_ASSETS});
+    int files = 0;
+    for (const char* folder : {"materials", "meshes"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BRAKMOOR_TEST_ASSETS) + "/" + folder)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string path = std::string(folder) + "/" + entry.path().filename().string();
+            std::string error;
+            const bool loaded = folder == std::string("materials") ? Material::Load(path, error) != nullptr
+                                                                   : Mesh::Load(path, error) != nullptr;
+            EXPECT_TRUE(loaded) << path << ": " << error;
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(Texture, PixelsVersionAndLimits) {
