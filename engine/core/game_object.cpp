@@ -28,6 +28,14 @@ GameObject* GameObject::Create(std::string_view name, Transform* parent) {
     return object;
 }
 
+bool GameObject::isDestroyPending() const {
+    for (const Transform* at = transform_; at; at = at->parent()) {
+        const GameObject* object = at->gameObject();
+        if (object->destroyPending_ || object->destroying_) return true;
+    }
+    return false;
+}
+
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "Layers are 0..31");
     layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);

@@ -44,8 +44,11 @@ public:
     Transform* transform() const { return transform_; }
     int scene() const { return scene_; }
     bool isTemplate() const { return scene_ == kTemplateScene; }
-    // Destroy was called; the object goes at the end of the frame.
+    // Being torn down right now.
     bool isDestroying() const { return destroying_; }
+    // Destroy was called (without a delay still to run) on it or an ancestor: it goes at the
+    // end of the frame. Event sources (physics) skip such objects.
+    bool isDestroyPending() const;
 
     template <class T>
     T* AddComponent() {
@@ -103,6 +106,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool destroyPending_ = false;
     int scene_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

@@ -133,7 +133,10 @@ void World::RunFixedUpdates() {
     CompactLists();
 }
 
-void World::QueueDestroy(GameObject& object, double atTime) { destroys_.push_back({&object, nullptr, atTime}); }
+void World::QueueDestroy(GameObject& object, double atTime) {
+    if (atTime <= Engine::Instance().time().time + 1e-6) object.destroyPending_ = true;
+    destroys_.push_back({&object, nullptr, atTime});
+}
 
 void World::QueueDestroy(Component& component, double atTime) {
     if (&component == component.gameObject()->transform()) {
@@ -159,6 +162,9 @@ int World::RunDestroys(double now) {
     }
     destroys_.resize(kept);
     int destroyed = 0;
+    for (const PendingDestroy& pending : destroysDue_) {
+        if (GameObject* object = pending.object.Get()) object->destroyPending_ = true;
+    }
     for (const PendingDestroy& pending : destroysDue_) {
         if (GameObject* object = pending.object.Get()) {
             DestroyNow(*object);

@@ -230,8 +230,10 @@ void PhysicsBackend::DeliverTo(GameObject* object, EventKind kind, const TouchPa
     // Every component hears it, enabled or not, as in the usual engine; each call may
     // change anything, so both sides are checked again before the next one.
     for (int i = 0;; ++i) {
-        if (!alive || !object->activeInHierarchy()) return;
+        if (!alive || !object->activeInHierarchy() || object->isDestroyPending()) return;
         if (!Valid(slot, generation) || !Valid(otherSlot, otherGeneration)) return;
+        // Destroy is deferred to the end of the frame, but a doomed object hears no more events.
+        if (colliders_[otherSlot]->owner->gameObject()->isDestroyPending()) return;
         if (i >= object->componentCount()) return;
         Component* component = object->GetComponentAt(i);
         Collider& other = *colliders_[otherSlot]->owner;

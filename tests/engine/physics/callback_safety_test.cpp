@@ -16,7 +16,15 @@ namespace {
 
 using namespace physics_test;
 
-enum class Action { DestroyOtherNow, DeactivateOther, DestroySelfNow, DeactivateSelf, DestroyOtherDeferred, MoveOther };
+enum class Action {
+    DestroyOtherNow,
+    DeactivateOther,
+    DestroySelfNow,
+    DeactivateSelf,
+    DestroyOtherDeferred,
+    DestroySelfDeferred,
+    MoveOther
+};
 
 // Names the calls it hears into a shared log, which outlives the object.
 class Listener : public Component {
@@ -52,6 +60,9 @@ public:
                 break;
             case Action::DeactivateSelf:
                 gameObject()->SetActive(false);
+                break;
+            case Action::DestroySelfDeferred:
+                Destroy(gameObject());
                 break;
             case Action::DestroyOtherDeferred:
                 Destroy(target);
@@ -128,8 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"X1 enter Sensor", "Sensor enter X2", "X2 enter Sensor", "X2 exit Sensor"}, {}},
         SafetyCase{"DeactivateSelf", Action::DeactivateSelf,
                    {"X1 enter Sensor", "Sensor enter X2", "X2 enter Sensor", "X2 exit Sensor"}, {}},
-        SafetyCase{"DestroyOtherDeferred", Action::DestroyOtherDeferred, {"Sensor exit X1", "X1 exit Sensor"},
-                   {"Sensor enter X2", "Sensor exit X2"}},
+        // A deferred Destroy leaves the object until the end of the frame, but it hears nothing more.
+        SafetyCase{"DestroyOtherDeferred", Action::DestroyOtherDeferred,
+                   {"X1 enter Sensor", "Sensor exit X1", "X1 exit Sensor"}, {"Sensor enter X2", "Sensor exit X2"}},
+        SafetyCase{"DestroySelfDeferred", Action::DestroySelfDeferred,
+                   {"X1 enter Sensor", "Sensor enter X2", "X2 enter Sensor", "X2 exit Sensor"}, {}},
         SafetyCase{"MoveOther", Action::MoveOther, {}, {"Sensor exit X1", "X1 exit Sensor", "Sensor enter X3"}}),
     [](const ::testing::TestParamInfo<SafetyCase>& param) { return std::string(param.param.name); });
 
