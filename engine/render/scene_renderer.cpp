@@ -176,7 +176,8 @@ void SceneRenderer::DrawElements(GLsizei count, GLsizei instances) {
 
 void SceneRenderer::Render() {
     stats_ = {};
-    if (!ready_) return;
+    // Nothing to draw without a running engine (its scene is what the frame shows).
+    if (!ready_ || !Engine::TryInstance()) return;
     ++frame_;
     stats_.frame = frame_;
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
