@@ -94,15 +94,12 @@ function(brakmoor_executable target)
   brakmoor_sanitize(${target})
 endfunction()
 
-# One GoogleTest executable per test folder, registered with ctest.
+# One GoogleTest executable per test folder, registered with ctest. Its main() sets the
+# headless SDL drivers (tests/support/test_main.cpp); the data folder is compiled in.
 function(brakmoor_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  brakmoor_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE brakmoor_test_support GTest::gtest_main GTest::gmock)
+  brakmoor_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  target_link_libraries(${target} PRIVATE brakmoor_test_support GTest::gtest GTest::gmock)
   brakmoor_link(${target} PRIVATE ${ARG_LIBS})
-  set(labels ${ARG_LABELS})
-  gtest_discover_tests(${target}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BRAKMOOR_ASSETS=${BRAKMOOR_ASSET_ROOT}"
-               LABELS "${labels}")
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
