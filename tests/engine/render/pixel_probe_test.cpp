@@ -45,48 +45,51 @@ TEST_F(PixelProbe, RedBoxUnderTheLightReadsRed) {
     EXPECT_GT(top.r, top.b * 2.5f);
 }
 
-// The sun (pitched 60 degrees, turned to +x) throws shadows towards +x, where the camera
-// sees the ground past the box.
-TEST_F(PixelProbe, ShadowOnWhitePlaneIsDarkerThanTheLitPlane) {
-    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
-    AddSun({60, 90, 0});
-    AddSettings();
-    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
-    AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
-    Draw();
-    const Color shadowed = frame.PixelAt(*camera, {1.3f, 0, 0});
-    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
-    EXPECT_GT(Luminance(lit), 0.6f);
-    EXPECT_LT(Luminance(shadowed), Luminance(lit) * 0.6f);
-}
+// A tall red box on white ground; the sun (pitched 60 degrees, turned to +x) throws its
+// shadow towards +x, where the camera sees the ground past the box.
+struct ShadowCase {
+    const char* name;
+    ShadowCastingMode casting;
+    bool groundReceives;
+    bool shadowSeen;
+    bool bodySeen;
+};
+class Shadows : public PixelProbe, public ::testing::WithParamInterface<ShadowCase> {};
 
-TEST_F(PixelProbe, ShadowsOnlyObjectLeavesAShadowButNoBody) {
+TEST_P(Shadows, FallWhereCastersAndReceiversSayTheyDo) {
     Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
     AddSun({60, 90, 0});
     AddSettings();
-    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
-    MeshRenderer* ghost = AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
-    ghost->shadowCastingMode = ShadowCastingMode::ShadowsOnly;
+    MeshRenderer* ground = AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    ground->receiveShadows = GetParam().groundReceives;
+    MeshRenderer* box = AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
+    box->shadowCastingMode = GetParam().casting;
     Draw();
-    const Color body = frame.PixelAt(*camera, {0, 1.0f, -0.5f});
-    EXPECT_LT(std::abs(body.r - body.g), 0.1f) << "the red body must not be drawn";
-    const Color shadowed = frame.PixelAt(*camera, {1.3f, 0, 0});
     const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
-    EXPECT_LT(Luminance(shadowed), Luminance(lit) * 0.6f);
-}
-
-TEST_F(PixelProbe, ObjectWithShadowsOffLeavesNoShadow) {
-    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
-    AddSun({60, 90, 0});
-    AddSettings();
-    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
-    AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}))->shadowCastingMode =
-        ShadowCastingMode::Off;
-    Draw();
     const Color behind = frame.PixelAt(*camera, {1.3f, 0, 0});
-    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
-    EXPECT_NEAR(Luminance(behind), Luminance(lit), 0.05f);
+    EXPECT_GT(Luminance(lit), 0.6f);
+    if (GetParam().shadowSeen) {
+        EXPECT_LT(Luminance(behind), Luminance(lit) * 0.6f);
+    } else {
+        EXPECT_NEAR(Luminance(behind), Luminance(lit), 0.05f);
+    }
+    // The box's top face, in the sun.
+    const Color body = frame.PixelAt(*camera, {0, 2.0f, -0.2f});
+    if (GetParam().bodySeen) {
+        EXPECT_GT(body.r, 0.4f);
+        EXPECT_GT(body.r, body.g * 2.5f) << "a red box under the light reads red";
+    } else {
+        EXPECT_LT(std::abs(body.r - body.g), 0.1f) << "the red body must not be drawn";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Shadows,
+    ::testing::Values(ShadowCase{"On", ShadowCastingMode::On, true, true, true},
+                      ShadowCase{"Off", ShadowCastingMode::Off, true, false, true},
+                      ShadowCase{"ShadowsOnly", ShadowCastingMode::ShadowsOnly, true, true, false},
+                      ShadowCase{"GroundReceivesNone", ShadowCastingMode::On, false, false, true}),
+    [](const ::testing::TestParamInfo<ShadowCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PixelProbe, FogPullsDistantObjectsTowardTheFogColour) {
     const Color fogColor{0.05f, 0.05f, 0.1f, 1};
