@@ -99,6 +99,11 @@ endfunction()
 function(brakmoor_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   brakmoor_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  # Test sources are most of the build: with line tables only (enough for sanitizer
+  # reports) they compile in about two thirds of the time; the code under test keeps -g.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
   target_link_libraries(${target} PRIVATE brakmoor_test_support GTest::gtest GTest::gmock)
   brakmoor_link(${target} PRIVATE ${ARG_LIBS})
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
