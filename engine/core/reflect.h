@@ -18,6 +18,7 @@
 #include "engine/core/type_registry.h"
 #include "engine/data/field_codec.h"
 
+#include <cassert>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -136,6 +137,8 @@ public:
 
     template <auto Member>
     TypeBuilder& Field(std::string_view name) {
+        // Data files name the component with "type" and switch it with "enabled".
+        assert(name != "type" && name != "enabled" && "a field's data name cannot be \"type\" or \"enabled\"");
         using FieldType = typename reflect_detail::MemberPointer<decltype(Member)>::Field;
         info_.ownFields_.push_back({std::string(name), CodecFor<FieldType>(), &reflect_detail::AccessField<Member>});
         return *this;

@@ -73,7 +73,7 @@ private:
 };
 
 BRAKMOOR_COMPONENT(Image, BASE(Graphic), UI_FIELD(sprite, sprite_), UI_FIELD(spriteShape, spriteShape_),
-                   UI_FIELD(cornerRadius, cornerRadius_), UI_FIELD(spriteBorder, spriteBorder_), UI_FIELD(type, type_),
+                   UI_FIELD(cornerRadius, cornerRadius_), UI_FIELD(spriteBorder, spriteBorder_), UI_FIELD(imageType, type_),
                    UI_FIELD(fillMethod, fillMethod_), UI_FIELD(fillOrigin, fillOrigin_),
                    UI_FIELD(fillAmount, fillAmount_), UI_FIELD(fillClockwise, fillClockwise_));
 
