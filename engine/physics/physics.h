@@ -11,7 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
-#include "engine/render/ray.h"
+#include "engine/core/ray.h"
 
 #include <limits>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/data/field_traits.h"
-#include "engine/render/ray.h"
+#include "engine/core/ray.h"
 #include "engine/render/rect.h"
 #include "engine/render/rect_field.h"
 
