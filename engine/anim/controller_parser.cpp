@@ -1,6 +1,6 @@
 #include "engine/anim/controller_parser.h"
 
-#include "engine/anim/json_fields.h"
+#include "engine/data/json_fields.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "engine/audio/recipe_parser.h"
 
-#include "engine/anim/json_fields.h"
+#include "engine/data/json_fields.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
-// Typed reading of JSON members for the animation and audio data files, reporting every
+// Typed reading of JSON members for data files that are not scenes (animation, audio),
+// reporting every
 // problem as "file:line: message". Unknown keys are errors too: a typo never goes unseen.
 
 #include "engine/core/math.h"
