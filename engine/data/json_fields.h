@@ -1,7 +1,7 @@
 #pragma once
 // Typed reading of JSON members for data files that are not scenes (animation, audio),
-// reporting every
-// problem as "file:line: message". Unknown keys are errors too: a typo never goes unseen.
+// reporting every problem as "file:line: message". Unknown keys are errors too: a typo
+// never goes unseen.
 
 #include "engine/core/math.h"
 #include "engine/data/json.h"
