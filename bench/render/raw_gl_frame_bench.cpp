@@ -107,20 +107,20 @@ void BM_ShowcaseFrameRawGL(benchmark::State& state) {
     glGenBuffers(1, &instances);
     std::map<std::string, RawMesh> meshes;
     std::vector<BenchObject> objects = BenchObjects();
-    for (const BenchObject& spec : objects) {
-        if (!meshes.count(spec.mesh)) meshes[spec.mesh] = Upload(*Mesh::Primitive(spec.mesh), instances);
+    for (const BenchObject& item : objects) {
+        if (!meshes.count(item.mesh)) meshes[item.mesh] = Upload(*Mesh::Primitive(item.mesh), instances);
     }
     std::sort(objects.begin(), objects.end(), [](const BenchObject& a, const BenchObject& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     std::vector<Matrix4> matrices;
     std::vector<Group> groups;
-    for (const BenchObject& spec : objects) {
-        matrices.push_back(glm::translate(Matrix4(1.0f), spec.position) * glm::mat4_cast(Math::Euler(spec.euler)) *
-                           glm::scale(Matrix4(1.0f), spec.scale));
-        const RawMesh* mesh = &meshes[spec.mesh];
-        if (groups.empty() || groups.back().mesh != mesh || groups.back().material != spec.material) {
-            groups.push_back({mesh, spec.material, static_cast<int>(matrices.size()) - 1, 0});
+    for (const BenchObject& item : objects) {
+        matrices.push_back(glm::translate(Matrix4(1.0f), item.position) * glm::mat4_cast(Math::Euler(item.euler)) *
+                           glm::scale(Matrix4(1.0f), item.scale));
+        const RawMesh* mesh = &meshes[item.mesh];
+        if (groups.empty() || groups.back().mesh != mesh || groups.back().material != item.material) {
+            groups.push_back({mesh, item.material, static_cast<int>(matrices.size()) - 1, 0});
         }
         ++groups.back().count;
     }

@@ -135,16 +135,8 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const std::string& text, const
                                                   std::vector<std::string>& errors) {
     JsonFields fields(file, errors);
     const size_t before = errors.size();
-    JsonError parseError;
-    auto root = ParseJson(text, parseError);
-    if (!root) {
-        fields.Error(parseError.line, parseError.message);
-        return nullptr;
-    }
-    if (!root->isObject()) {
-        fields.Error(root->line(), "a clip file must hold an object");
-        return nullptr;
-    }
+    auto root = fields.ParseObject(text, "clip");
+    if (!root) return nullptr;
     fields.CheckKeys(*root, {"name", "length", "loop", "tracks", "events"});
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::filesystem::path(file).stem().string();

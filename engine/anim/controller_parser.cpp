@@ -276,16 +276,8 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const std::string& t
                                                             std::vector<std::string>& errors) {
     JsonFields fields(file, errors);
     const size_t before = errors.size();
-    JsonError parseError;
-    auto root = ParseJson(text, parseError);
-    if (!root) {
-        fields.Error(parseError.line, parseError.message);
-        return nullptr;
-    }
-    if (!root->isObject()) {
-        fields.Error(root->line(), "a controller file must hold an object");
-        return nullptr;
-    }
+    auto root = fields.ParseObject(text, "controller");
+    if (!root) return nullptr;
     fields.CheckKeys(*root, {"parameters", "layers"});
     auto controller = std::make_shared<AnimatorController>();
     controller->path = file;

@@ -239,16 +239,8 @@ std::optional<SynthRecipe> ParseSynthRecipe(const std::string& text, const std::
                                             std::vector<std::string>& errors) {
     JsonFields fields(file, errors);
     const size_t before = errors.size();
-    JsonError parseError;
-    auto root = ParseJson(text, parseError);
-    if (!root) {
-        fields.Error(parseError.line, parseError.message);
-        return std::nullopt;
-    }
-    if (!root->isObject()) {
-        fields.Error(root->line(), "a sound recipe must hold an object");
-        return std::nullopt;
-    }
+    auto root = fields.ParseObject(text, "sound recipe");
+    if (!root) return std::nullopt;
     fields.CheckKeys(*root, {"name", "sampleRate", "length", "tempo", "beats", "loop", "gain", "seed", "layers", "parts"});
     SynthRecipe recipe;
     recipe.name = std::filesystem::path(file).stem().string();

@@ -7,6 +7,7 @@
 #include "engine/data/json.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,21 @@ public:
         text.reserve(size);
         for (std::string_view part : parts) text.append(part);
         return text;
+    }
+
+    // Parses a whole file that must hold one object; nothing, with the error reported, if not.
+    std::optional<JsonValue> ParseObject(std::string_view text, std::string_view what) {
+        JsonError parseError;
+        auto root = ParseJson(text, parseError);
+        if (!root) {
+            Error(parseError.line, parseError.message);
+            return std::nullopt;
+        }
+        if (!root->isObject()) {
+            Error(root->line(), Concat({"a ", what, " file must hold an object"}));
+            return std::nullopt;
+        }
+        return root;
     }
 
     // Reports keys of object that are not in allowed.
