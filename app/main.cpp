@@ -1,6 +1,6 @@
 // brakmoor: the game. Parses the command line, boots the engine with its systems,
-// loads the first scene and runs the frame loop (headless here; the window and the
-// offscreen renderer plug in through AppPlatform).
+// loads the first scene and runs the frame loop: headless at fixed frames, or drawn by
+// the renderer's Display in a window or offscreen.
 
 #include "app/app_options.h"
 #include "app/platform_boot.h"
@@ -119,6 +119,8 @@ int Run(const AppOptions& options) {
         return 1;
     }
     if (!engine.scenes().LoadScene(first)) return 1;
+    // The bot drives the game flow, which this build does not have yet.
+    if (options.autoplay) Log::Warning("--autoplay: this build has no autoplay bot yet; the game runs unattended");
     if (options.mode != AppMode::Headless) return RunDisplayed(engine, options);
     // Headless runs use fixed 1/45 s frames so that a seed reproduces a run exactly.
     constexpr double kFrameTime = 1.0 / 45.0;
