@@ -94,11 +94,11 @@ function(brakmoor_executable target)
   brakmoor_sanitize(${target})
 endfunction()
 
-# One GoogleTest executable per test folder, registered with ctest. Its main() sets the
-# headless SDL drivers (tests/support/test_main.cpp); the data folder is compiled in.
+# One GoogleTest executable per test folder, registered with ctest. Its main(), from the
+# support library, sets the headless SDL drivers; the data folder is compiled in.
 function(brakmoor_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  brakmoor_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+  brakmoor_executable(${target} ${ARG_SOURCES})
   # Test sources are most of the build: with line tables only (enough for sanitizer
   # reports) they compile in about two thirds of the time; the code under test keeps -g.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
