@@ -55,16 +55,16 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         materials[i]->SetColor(kColors[i]);
     }
     std::map<std::string, std::shared_ptr<Mesh>> meshes;
-    for (const BenchObject& spec : BenchObjects()) {
-        auto& mesh = meshes[spec.mesh];
-        if (!mesh) mesh = Mesh::Primitive(spec.mesh);
+    for (const BenchObject& item : BenchObjects()) {
+        auto& mesh = meshes[item.mesh];
+        if (!mesh) mesh = Mesh::Primitive(item.mesh);
         GameObject* object = GameObject::Create("Object");
-        object->transform()->SetPosition(spec.position);
-        object->transform()->SetRotation(Math::Euler(spec.euler));
-        object->transform()->SetLocalScale(spec.scale);
+        object->transform()->SetPosition(item.position);
+        object->transform()->SetRotation(Math::Euler(item.euler));
+        object->transform()->SetLocalScale(item.scale);
         auto* renderer = object->AddComponent<MeshRenderer>();
         renderer->SetMesh(mesh);
-        renderer->SetSharedMaterial(materials[spec.material]);
+        renderer->SetSharedMaterial(materials[item.material]);
     }
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");

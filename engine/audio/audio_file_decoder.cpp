@@ -31,17 +31,17 @@ std::shared_ptr<AudioClip> ThroughMixer(const std::string& path, int frequency, 
 }
 
 std::shared_ptr<AudioClip> ThroughSdl(const std::string& path, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
         error = SDL_GetError();
         return nullptr;
     }
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = wavFormat.channels >= 2 ? 2 : 1;
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(channels), spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(channels), wavFormat.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return nullptr;
@@ -55,7 +55,7 @@ std::shared_ptr<AudioClip> ThroughSdl(const std::string& path, std::string& erro
         error = SDL_GetError();
         return nullptr;
     }
-    return FromS16(work.data(), static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len), spec.freq,
+    return FromS16(work.data(), static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len), wavFormat.freq,
                    channels);
 }
 
