@@ -8,37 +8,11 @@
 #include <memory>
 
 namespace brakmoor {
-namespace {
-struct SystemSlot {
-    Engine* engine = nullptr;
-    std::unique_ptr<AnimationSystem> system;
-};
-SystemSlot& Slot() {
-    static SystemSlot slot;
-    return slot;
-}
-}  // namespace
-
-AnimationSystem& AnimationSystem::Instance() {
-    Engine& engine = Engine::Instance();
-    SystemSlot& slot = Slot();
-    if (slot.engine != &engine || !slot.system) {
-        slot.system = std::make_unique<AnimationSystem>();
-        slot.engine = &engine;
-        engine.AddSystem(slot.system.get());
-        engine.AddShutdownCallback([] {
-            SystemSlot& current = Slot();
-            if (current.engine) current.engine->RemoveSystem(current.system.get());
-            current.system.reset();
-            current.engine = nullptr;
-        });
-    }
-    return *slot.system;
-}
+AnimationSystem& AnimationSystem::Instance() { return Engine::Instance().Module<AnimationSystem>(); }
 
 AnimationSystem* AnimationSystem::TryInstance() {
-    SystemSlot& slot = Slot();
-    return slot.engine && slot.engine == Engine::TryInstance() ? slot.system.get() : nullptr;
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->FindModule<AnimationSystem>() : nullptr;
 }
 
 void AnimationSystem::Add(Animator& animator) {

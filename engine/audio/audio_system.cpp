@@ -12,15 +12,6 @@
 
 namespace brakmoor {
 namespace {
-struct SystemSlot {
-    Engine* engine = nullptr;
-    std::unique_ptr<AudioSystem> system;
-};
-SystemSlot& Slot() {
-    static SystemSlot slot;
-    return slot;
-}
-
 float Attenuation(const AudioSource& source, float distance) {
     const float nearest = std::max(source.minDistance, 0.01f);
     const float farthest = std::max(source.maxDistance, nearest);
@@ -32,28 +23,15 @@ float Attenuation(const AudioSource& source, float distance) {
 }
 }  // namespace
 
-AudioSystem& AudioSystem::Instance() {
-    Engine& engine = Engine::Instance();
-    SystemSlot& slot = Slot();
-    if (slot.engine != &engine || !slot.system) {
-        slot.system = std::make_unique<AudioSystem>();
-        slot.engine = &engine;
-        engine.AddSystem(slot.system.get());
-        engine.AddShutdownCallback([] {
-            SystemSlot& current = Slot();
-            if (current.system) current.system->CloseDevice();
-            if (current.engine) current.engine->RemoveSystem(current.system.get());
-            current.system.reset();
-            current.engine = nullptr;
-        });
-    }
-    return *slot.system;
-}
+AudioSystem& AudioSystem::Instance() { return Engine::Instance().Module<AudioSystem>(); }
 
 AudioSystem* AudioSystem::TryInstance() {
-    SystemSlot& slot = Slot();
-    return slot.engine && slot.engine == Engine::TryInstance() ? slot.system.get() : nullptr;
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->FindModule<AudioSystem>() : nullptr;
 }
+
+// The device's thread calls into the mixer: it stops before any member goes.
+AudioSystem::~AudioSystem() { CloseDevice(); }
 
 bool AudioSystem::Start() { return Instance().OpenDevice(); }
 

@@ -24,6 +24,8 @@ public:
     // when there is none.
     static bool Start();
 
+    ~AudioSystem() override;
+
     bool OpenDevice();
     void CloseDevice();
     bool hasDevice() const { return device_.isOpen(); }

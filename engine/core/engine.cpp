@@ -31,8 +31,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
     // Objects go first, while the schedulers they call into still exist.
     world_->DestroyAll();
-    for (auto it = shutdown_.rbegin(); it != shutdown_.rend(); ++it) (*it)();
-    shutdown_.clear();
+    FreeModules();
     systems_.clear();
     scenes_.reset();
     world_.reset();
@@ -54,7 +53,16 @@ void Engine::AddSystem(EngineSystem* system) {
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
 
-void Engine::AddShutdownCallback(std::function<void()> callback) { shutdown_.push_back(std::move(callback)); }
+void Engine::FreeModules() {
+    while (!modules_.empty()) {
+        ModuleEntry& last = modules_.back();
+        if (last.system) RemoveSystem(last.system);
+        ModulePointer module = std::move(last.module);
+        modules_.pop_back();
+        module.reset();  // a module's destructor may still look up the ones made before it
+    }
+}
+
 
 void Engine::FixedSteps() {
     // Whole steps only; the rest of the frame time carries over to the next frame.

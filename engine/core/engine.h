@@ -7,8 +7,10 @@
 
 #include "engine/core/time.h"
 
-#include <functional>
+#include "engine/core/engine_system.h"
+
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -42,9 +44,27 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
-    // Runs when the engine shuts down, after every object is destroyed and before the
-    // schedulers go, latest added first: modules free their per-engine state here.
-    void AddShutdownCallback(std::function<void()> callback);
+    // A module's per-engine state (physics world, animation system, ...): made on first
+    // use and owned by the engine, which frees it at shutdown after every object is gone,
+    // latest made first. A module that is an EngineSystem runs in the frame loop for its life.
+    template <class T>
+    T& Module() {
+        if (T* existing = FindModule<T>()) return *existing;
+        auto made = std::unique_ptr<T>(new T());  // its constructor may make other modules
+        T* module = made.get();
+        EngineSystem* system = nullptr;
+        if constexpr (std::is_base_of_v<EngineSystem, T>) system = module;
+        modules_.push_back({&kModuleKey<T>, ModulePointer(made.release(), &DeleteModule<T>), system});
+        if (system) AddSystem(system);
+        return *module;
+    }
+    template <class T>
+    T* FindModule() const {
+        for (const ModuleEntry& entry : modules_) {
+            if (entry.key == &kModuleKey<T>) return static_cast<T*>(entry.module.get());
+        }
+        return nullptr;
+    }
 
     // Pause/resume and quit, delivered to every component now.
     void NotifyApplicationPause(bool paused);
@@ -59,7 +79,20 @@ public:
     SceneManager& scenes() { return *scenes_; }
 
 private:
+    template <class T>
+    static constexpr char kModuleKey = 0;  // its address tells one module type from another
+    template <class T>
+    static void DeleteModule(void* module) {
+        delete static_cast<T*>(module);
+    }
+    using ModulePointer = std::unique_ptr<void, void (*)(void*)>;
+    struct ModuleEntry {
+        const void* key;
+        ModulePointer module;
+        EngineSystem* system;
+    };
     void FixedSteps();
+    void FreeModules();
 
     EngineOptions options_;
     TimeState time_;
@@ -69,7 +102,7 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<EngineSystem*> systems_;
-    std::vector<std::function<void()>> shutdown_;
+    std::vector<ModuleEntry> modules_;
 };
 
 }  // namespace brakmoor

@@ -7,30 +7,11 @@
 #include <memory>
 
 namespace brakmoor {
-namespace {
-std::unique_ptr<InputSystem>& Current() {
-    static std::unique_ptr<InputSystem> system;
-    return system;
-}
-}  // namespace
-
-InputSystem& InputSystem::Instance() {
-    auto& current = Current();
-    if (!current) {
-        Engine& engine = Engine::Instance();
-        current = std::make_unique<InputSystem>();
-        engine.AddSystem(current.get());
-        engine.AddShutdownCallback([&engine] {
-            engine.RemoveSystem(Current().get());
-            Current().reset();
-        });
-    }
-    return *current;
-}
+InputSystem& InputSystem::Instance() { return Engine::Instance().Module<InputSystem>(); }
 
 InputSystem* InputSystem::TryInstance() {
-    if (!Engine::TryInstance()) return nullptr;
-    return Current().get();
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->FindModule<InputSystem>() : nullptr;
 }
 
 InputSystem::InputSystem() { queue_.reserve(kQueueCapacity); }

@@ -5,20 +5,6 @@
 #include "engine/physics/backend/physics_backend.h"
 
 namespace brakmoor {
-namespace {
-
-struct Current {
-    PhysicsWorld* world = nullptr;
-    Engine* engine = nullptr;
-};
-
-Current& CurrentWorld() {
-    static Current current;
-    return current;
-}
-
-}  // namespace
-
 PhysicsWorld::PhysicsWorld()
     : backend_(std::make_unique<PhysicsBackend>(Engine::Instance().time().fixedDeltaTime)) {
     std::string error;
@@ -30,27 +16,11 @@ PhysicsWorld::PhysicsWorld()
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Instance() {
-    Engine& engine = Engine::Instance();
-    Current& current = CurrentWorld();
-    if (current.world && current.engine == &engine) return *current.world;
-    auto* world = new PhysicsWorld();
-    current.world = world;
-    current.engine = &engine;
-    engine.AddSystem(world);
-    engine.AddShutdownCallback([world, &engine] {
-        engine.RemoveSystem(world);
-        Current& now = CurrentWorld();
-        if (now.world == world) now = {};
-        delete world;
-    });
-    return *world;
-}
+PhysicsWorld& PhysicsWorld::Instance() { return Engine::Instance().Module<PhysicsWorld>(); }
 
 PhysicsWorld* PhysicsWorld::TryInstance() {
-    const Current& current = CurrentWorld();
     Engine* engine = Engine::TryInstance();
-    return engine && current.engine == engine ? current.world : nullptr;
+    return engine ? engine->FindModule<PhysicsWorld>() : nullptr;
 }
 
 void PhysicsWorld::FixedStep(float deltaTime) { backend_->Step(deltaTime); }

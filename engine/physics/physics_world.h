@@ -28,6 +28,7 @@ public:
     PhysicsBackend& backend() { return *backend_; }
 
 private:
+    friend class Engine;
     PhysicsWorld();
     std::unique_ptr<PhysicsBackend> backend_;
 };

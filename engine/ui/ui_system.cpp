@@ -26,11 +26,6 @@
 namespace brakmoor {
 namespace {
 
-std::unique_ptr<UiSystem>& Current() {
-    static std::unique_ptr<UiSystem> system;
-    return system;
-}
-
 Matrix4 LocalMatrix(const Transform& node) {
     Matrix4 matrix = glm::translate(Matrix4(1.0f), node.localPosition());
     matrix *= glm::mat4_cast(node.localRotation());
@@ -42,24 +37,16 @@ uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp
 }  // namespace
 
 UiSystem& UiSystem::Instance() {
-    auto& current = Current();
-    if (!current) {
-        // Input first, so touches are read before the UI routes them each frame.
-        InputSystem::Instance();
-        Engine& engine = Engine::Instance();
-        current = std::make_unique<UiSystem>();
-        engine.AddSystem(current.get());
-        engine.AddShutdownCallback([&engine] {
-            engine.RemoveSystem(Current().get());
-            Current().reset();
-        });
-    }
-    return *current;
+    Engine& engine = Engine::Instance();
+    if (UiSystem* existing = engine.FindModule<UiSystem>()) return *existing;
+    // Input first, so touches are read before the UI routes them each frame.
+    InputSystem::Instance();
+    return engine.Module<UiSystem>();
 }
 
 UiSystem* UiSystem::TryInstance() {
-    if (!Engine::TryInstance()) return nullptr;
-    return Current().get();
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->FindModule<UiSystem>() : nullptr;
 }
 
 UiSystem::UiSystem() {

@@ -237,3 +237,48 @@ TEST(ApplicationEvents, ReachLiveComponentsOnly) {
 
 }  // namespace
 }  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+std::vector<std::string>* moduleJournal = nullptr;
+
+class CountingModule final : public EngineSystem {
+public:
+    int frames = 0;
+    void BeginFrame() override { ++frames; }
+    ~CountingModule() override {
+        if (moduleJournal) moduleJournal->push_back("module freed");
+    }
+};
+
+class ModuleUser : public Component {
+    BRAKMOOR_REFLECT(ModuleUser)
+public:
+    void OnDestroy() override {
+        // Objects go first: a module is still there for their OnDestroy.
+        if (moduleJournal) {
+            moduleJournal->push_back(Engine::Instance().FindModule<CountingModule>() ? "object destroyed" : "too late");
+        }
+    }
+};
+BRAKMOOR_COMPONENT(ModuleUser)
+
+TEST(EngineModules, MadeOnceRunInTheFrameLoopAndOutliveTheObjects) {
+    std::vector<std::string> events;
+    moduleJournal = &events;
+    {
+        GameHarness game;
+        EXPECT_EQ(game.engine().FindModule<CountingModule>(), nullptr);
+        CountingModule& module = game.engine().Module<CountingModule>();
+        EXPECT_EQ(&game.engine().Module<CountingModule>(), &module);
+        GameObject::Create("user")->AddComponent<ModuleUser>();
+        game.Step(3);
+        EXPECT_EQ(module.frames, 3);
+    }
+    moduleJournal = nullptr;
+    EXPECT_EQ(events, (std::vector<std::string>{"object destroyed", "module freed"}));
+}
+
+}  // namespace
+}  // namespace brakmoor
