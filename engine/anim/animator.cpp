@@ -167,29 +167,29 @@ bool Animator::IsInTransition(int layer) {
     return layers_[static_cast<size_t>(layer)].inTransition();
 }
 
-void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+int Animator::FindStateToStart(std::string_view state, int layer) {
     EnsureBound();
-    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
-    const AnimatorLayerDef& def = bound_->layers[static_cast<size_t>(layer)];
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return -1;
     const int index = bound_->FindState(layer, AnimatorStringToHash(state));
     if (index < 0) {
-        Log::WarningFor(this, "Animator: no state \"{}\" in layer {} of {}", state, def.name, bound_->path);
-        return;
+        Log::WarningFor(this, "Animator: no state \"{}\" in layer {} of {}", state,
+                        bound_->layers[static_cast<size_t>(layer)].name, bound_->path);
     }
-    layers_[static_cast<size_t>(layer)].Play(def, index, normalizedTime);
+    return index;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    const int index = FindStateToStart(state, layer);
+    if (index < 0) return;
+    layers_[static_cast<size_t>(layer)].Play(bound_->layers[static_cast<size_t>(layer)], index, normalizedTime);
     ++generation_;
 }
 
 void Animator::CrossFade(std::string_view state, float duration, int layer) {
-    EnsureBound();
-    if (layer < 0 || layer >= static_cast<int>(layers_.size())) return;
-    const AnimatorLayerDef& def = bound_->layers[static_cast<size_t>(layer)];
-    const int index = bound_->FindState(layer, AnimatorStringToHash(state));
-    if (index < 0) {
-        Log::WarningFor(this, "Animator: no state \"{}\" in layer {} of {}", state, def.name, bound_->path);
-        return;
-    }
-    layers_[static_cast<size_t>(layer)].CrossFade(def, index, std::max(duration, 0.0f), 0);
+    const int index = FindStateToStart(state, layer);
+    if (index < 0) return;
+    layers_[static_cast<size_t>(layer)].CrossFade(bound_->layers[static_cast<size_t>(layer)], index,
+                                                   std::max(duration, 0.0f), 0);
     ++generation_;
 }
 

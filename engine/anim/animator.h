@@ -58,6 +58,8 @@ public:
     void Advance(float deltaTime);
 
 private:
+    // The state's index in the layer, or -1 (logged) when the layer or state does not exist.
+    int FindStateToStart(std::string_view state, int layer);
     void EnsureBound();
     void Bind();
     AnimatorParameters::Value* Parameter(std::string_view name, AnimatorParameterType type);
