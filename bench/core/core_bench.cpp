@@ -21,7 +21,7 @@ public:
     void Update() override { ++ticks; }
     void Ping() { ++ticks; }
 };
-BRAKMOOR_COMPONENT(Ticker, METHOD(Ping))
+BRAKMOOR_COMPONENT(Ticker, BRAKMOOR_METHOD(Ping))
 
 // The floor: a plain loop making the same virtual call on the same 1,000 components.
 void BM_PlainVirtualLoop(benchmark::State& state) {

@@ -52,6 +52,6 @@ private:
     int playing_ = -1;
 };
 
-BRAKMOOR_COMPONENT(Animation, FIELD(clip), FIELD(clips), FIELD(playAutomatically), FIELD(wrapMode));
+BRAKMOOR_COMPONENT(Animation, BRAKMOOR_FIELD(clip), BRAKMOOR_FIELD(clips), BRAKMOOR_FIELD(playAutomatically), BRAKMOOR_FIELD(wrapMode));
 
 }  // namespace brakmoor

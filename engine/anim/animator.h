@@ -83,6 +83,6 @@ private:
     std::vector<int> warnedParameters_;  // unknown names already reported
 };
 
-BRAKMOOR_COMPONENT(Animator, FIELD(controller), FIELD(speed), METHOD(SetTrigger), METHOD(ResetTrigger));
+BRAKMOOR_COMPONENT(Animator, BRAKMOOR_FIELD(controller), BRAKMOOR_FIELD(speed), BRAKMOOR_METHOD(SetTrigger), BRAKMOOR_METHOD(ResetTrigger));
 
 }  // namespace brakmoor

@@ -36,6 +36,6 @@ private:
     int next_ = 0;
 };
 
-BRAKMOOR_COMPONENT(AnimatorTriggerCycle, FIELD(steps), FIELD(interval));
+BRAKMOOR_COMPONENT(AnimatorTriggerCycle, BRAKMOOR_FIELD(steps), BRAKMOOR_FIELD(interval));
 
 }  // namespace brakmoor

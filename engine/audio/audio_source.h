@@ -58,8 +58,8 @@ private:
     int nextOneShot_ = 0;
 };
 
-BRAKMOOR_COMPONENT(AudioSource, FIELD(clip), FIELD(volume), FIELD(pitch), FIELD(loop), FIELD(mute),
-                   FIELD(playOnAwake), FIELD(spatialBlend), FIELD(minDistance), FIELD(maxDistance),
-                   FIELD(rolloffMode), METHOD(Play), METHOD(Stop), METHOD(Pause), METHOD(UnPause));
+BRAKMOOR_COMPONENT(AudioSource, BRAKMOOR_FIELD(clip), BRAKMOOR_FIELD(volume), BRAKMOOR_FIELD(pitch), BRAKMOOR_FIELD(loop), BRAKMOOR_FIELD(mute),
+                   BRAKMOOR_FIELD(playOnAwake), BRAKMOOR_FIELD(spatialBlend), BRAKMOOR_FIELD(minDistance), BRAKMOOR_FIELD(maxDistance),
+                   BRAKMOOR_FIELD(rolloffMode), BRAKMOOR_METHOD(Play), BRAKMOOR_METHOD(Stop), BRAKMOOR_METHOD(Pause), BRAKMOOR_METHOD(UnPause));
 
 }  // namespace brakmoor

@@ -22,6 +22,6 @@ private:
     float waited_ = 0;
 };
 
-BRAKMOOR_COMPONENT(PeriodicOneShot, FIELD(clip), FIELD(interval), FIELD(volume), FIELD(spatialBlend));
+BRAKMOOR_COMPONENT(PeriodicOneShot, BRAKMOOR_FIELD(clip), BRAKMOOR_FIELD(interval), BRAKMOOR_FIELD(volume), BRAKMOOR_FIELD(spatialBlend));
 
 }  // namespace brakmoor

@@ -166,9 +166,15 @@ public:                                                                        \
                                                                                \
 private:
 
-#define FIELD(name) brakmoorBuilder.template Field<&BrakmoorSelf::name>(#name)
-#define METHOD(name) brakmoorBuilder.template Method<&BrakmoorSelf::name>(#name)
-#define BASE(Parent) brakmoorBuilder.template Base<Parent>()
+// Registration entries, used inside BRAKMOOR_COMPONENT:
+//   BRAKMOOR_FIELD(pullSpeed)            a data field under its own name
+//   BRAKMOOR_FIELD_AS(fillAmount, fill_) a private member under the name data uses
+//   BRAKMOOR_METHOD(OnPoolCreate)        a method callable by name (messages, events)
+//   BRAKMOOR_BASE(Collider)              inherit the parent's fields and methods
+#define BRAKMOOR_FIELD(name) brakmoorBuilder.template Field<&BrakmoorSelf::name>(#name)
+#define BRAKMOOR_FIELD_AS(key, member) brakmoorBuilder.template Field<&BrakmoorSelf::member>(#key)
+#define BRAKMOOR_METHOD(name) brakmoorBuilder.template Method<&BrakmoorSelf::name>(#name)
+#define BRAKMOOR_BASE(Parent) brakmoorBuilder.template Base<Parent>()
 
 #define BRAKMOOR_DEFINE_TYPE(specifier, Type, ...)                                                 \
     specifier const ::brakmoor::TypeInfo& Type::StaticType() {                                     \

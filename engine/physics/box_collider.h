@@ -16,6 +16,6 @@ private:
     Vector3 size_{1.0f};
 };
 
-BRAKMOOR_COMPONENT(BoxCollider, BASE(Collider), brakmoorBuilder.template Field<&BoxCollider::size_>("size"));
+BRAKMOOR_COMPONENT(BoxCollider, BRAKMOOR_BASE(Collider), BRAKMOOR_FIELD_AS(size, size_));
 
 }  // namespace brakmoor

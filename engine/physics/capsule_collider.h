@@ -24,8 +24,8 @@ private:
     int direction_ = 1;
 };
 
-BRAKMOOR_COMPONENT(CapsuleCollider, BASE(Collider), brakmoorBuilder.template Field<&CapsuleCollider::radius_>("radius"),
-                   brakmoorBuilder.template Field<&CapsuleCollider::height_>("height"),
-                   brakmoorBuilder.template Field<&CapsuleCollider::direction_>("direction"));
+BRAKMOOR_COMPONENT(CapsuleCollider, BRAKMOOR_BASE(Collider), BRAKMOOR_FIELD_AS(radius, radius_),
+                   BRAKMOOR_FIELD_AS(height, height_),
+                   BRAKMOOR_FIELD_AS(direction, direction_));
 
 }  // namespace brakmoor

@@ -88,9 +88,9 @@ private:
     LocomotionState reported_;
 };
 
-BRAKMOOR_COMPONENT(CharacterLocomotion, FIELD(speed), FIELD(jumpHeight), FIELD(gravity), FIELD(stepOffset),
-                   FIELD(slopeLimit), FIELD(skinWidth), FIELD(maxFallSpeed), FIELD(slideDuration), FIELD(slideHeight),
-                   FIELD(slideCenter), FIELD(slideSpeedMultiplier), METHOD(Jump), METHOD(Slide), METHOD(Run),
-                   METHOD(Stop), METHOD(SetForwardMotion));
+BRAKMOOR_COMPONENT(CharacterLocomotion, BRAKMOOR_FIELD(speed), BRAKMOOR_FIELD(jumpHeight), BRAKMOOR_FIELD(gravity), BRAKMOOR_FIELD(stepOffset),
+                   BRAKMOOR_FIELD(slopeLimit), BRAKMOOR_FIELD(skinWidth), BRAKMOOR_FIELD(maxFallSpeed), BRAKMOOR_FIELD(slideDuration), BRAKMOOR_FIELD(slideHeight),
+                   BRAKMOOR_FIELD(slideCenter), BRAKMOOR_FIELD(slideSpeedMultiplier), BRAKMOOR_METHOD(Jump), BRAKMOOR_METHOD(Slide), BRAKMOOR_METHOD(Run),
+                   BRAKMOOR_METHOD(Stop), BRAKMOOR_METHOD(SetForwardMotion));
 
 }  // namespace brakmoor

@@ -55,7 +55,7 @@ private:
     int slot_ = -1;
 };
 
-BRAKMOOR_COMPONENT(Collider, brakmoorBuilder.template Field<&Collider::center_>("center"),
-                   brakmoorBuilder.template Field<&Collider::isTrigger_>("isTrigger"));
+BRAKMOOR_COMPONENT(Collider, BRAKMOOR_FIELD_AS(center, center_),
+                   BRAKMOOR_FIELD_AS(isTrigger, isTrigger_));
 
 }  // namespace brakmoor

@@ -118,14 +118,14 @@ private:
     int slot_ = -1;
 };
 
-BRAKMOOR_COMPONENT(Rigidbody, brakmoorBuilder.template Field<&Rigidbody::mass_>("mass"),
-                   brakmoorBuilder.template Field<&Rigidbody::drag_>("drag"),
-                   brakmoorBuilder.template Field<&Rigidbody::angularDrag_>("angularDrag"),
-                   brakmoorBuilder.template Field<&Rigidbody::useGravity_>("useGravity"),
-                   brakmoorBuilder.template Field<&Rigidbody::isKinematic_>("isKinematic"),
-                   brakmoorBuilder.template Field<&Rigidbody::constraints_>("constraints"),
-                   brakmoorBuilder.template Field<&Rigidbody::detection_>("collisionDetectionMode"),
-                   brakmoorBuilder.template Field<&Rigidbody::velocity_>("velocity"),
-                   brakmoorBuilder.template Field<&Rigidbody::angularVelocity_>("angularVelocity"));
+BRAKMOOR_COMPONENT(Rigidbody, BRAKMOOR_FIELD_AS(mass, mass_),
+                   BRAKMOOR_FIELD_AS(drag, drag_),
+                   BRAKMOOR_FIELD_AS(angularDrag, angularDrag_),
+                   BRAKMOOR_FIELD_AS(useGravity, useGravity_),
+                   BRAKMOOR_FIELD_AS(isKinematic, isKinematic_),
+                   BRAKMOOR_FIELD_AS(constraints, constraints_),
+                   BRAKMOOR_FIELD_AS(collisionDetectionMode, detection_),
+                   BRAKMOOR_FIELD_AS(velocity, velocity_),
+                   BRAKMOOR_FIELD_AS(angularVelocity, angularVelocity_));
 
 }  // namespace brakmoor

@@ -17,6 +17,6 @@ private:
     float radius_ = 0.5f;
 };
 
-BRAKMOOR_COMPONENT(SphereCollider, BASE(Collider), brakmoorBuilder.template Field<&SphereCollider::radius_>("radius"));
+BRAKMOOR_COMPONENT(SphereCollider, BRAKMOOR_BASE(Collider), BRAKMOOR_FIELD_AS(radius, radius_));
 
 }  // namespace brakmoor

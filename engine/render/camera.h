@@ -82,8 +82,8 @@ private:
     uint64_t enableOrder_ = 0;
 };
 
-BRAKMOOR_COMPONENT(Camera, FIELD(orthographic), FIELD(fieldOfView), FIELD(orthographicSize), FIELD(nearClipPlane),
-                   FIELD(farClipPlane), FIELD(clearFlags), FIELD(backgroundColor), FIELD(depth), FIELD(rect),
-                   FIELD(cullingMask));
+BRAKMOOR_COMPONENT(Camera, BRAKMOOR_FIELD(orthographic), BRAKMOOR_FIELD(fieldOfView), BRAKMOOR_FIELD(orthographicSize), BRAKMOOR_FIELD(nearClipPlane),
+                   BRAKMOOR_FIELD(farClipPlane), BRAKMOOR_FIELD(clearFlags), BRAKMOOR_FIELD(backgroundColor), BRAKMOOR_FIELD(depth), BRAKMOOR_FIELD(rect),
+                   BRAKMOOR_FIELD(cullingMask));
 
 }  // namespace brakmoor

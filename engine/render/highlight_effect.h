@@ -38,7 +38,7 @@ private:
     float intensity_ = 0.0f;
 };
 
-BRAKMOOR_COMPONENT(HighlightEffect, FIELD(renderers), FIELD(color), FIELD(width), FIELD(fadeInTime), FIELD(fadeOutTime),
-                   FIELD(highlighted), METHOD(SetHighlighted));
+BRAKMOOR_COMPONENT(HighlightEffect, BRAKMOOR_FIELD(renderers), BRAKMOOR_FIELD(color), BRAKMOOR_FIELD(width), BRAKMOOR_FIELD(fadeInTime), BRAKMOOR_FIELD(fadeOutTime),
+                   BRAKMOOR_FIELD(highlighted), BRAKMOOR_METHOD(SetHighlighted));
 
 }  // namespace brakmoor

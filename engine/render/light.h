@@ -29,7 +29,7 @@ public:
     static Light* Active();
 };
 
-BRAKMOOR_COMPONENT(Light, FIELD(color), FIELD(intensity), FIELD(shadows), FIELD(shadowStrength), FIELD(shadowDistance),
-                   FIELD(shadowBias));
+BRAKMOOR_COMPONENT(Light, BRAKMOOR_FIELD(color), BRAKMOOR_FIELD(intensity), BRAKMOOR_FIELD(shadows), BRAKMOOR_FIELD(shadowStrength), BRAKMOOR_FIELD(shadowDistance),
+                   BRAKMOOR_FIELD(shadowBias));
 
 }  // namespace brakmoor

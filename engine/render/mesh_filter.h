@@ -27,6 +27,6 @@ private:
     friend class TypeBuilder;
 };
 
-BRAKMOOR_COMPONENT(MeshFilter, brakmoorBuilder.template Field<&MeshFilter::meshAsset_>("mesh"));
+BRAKMOOR_COMPONENT(MeshFilter, BRAKMOOR_FIELD_AS(mesh, meshAsset_));
 
 }  // namespace brakmoor

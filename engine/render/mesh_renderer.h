@@ -26,6 +26,6 @@ private:
     friend class TypeBuilder;
 };
 
-BRAKMOOR_COMPONENT(MeshRenderer, BASE(Renderer), brakmoorBuilder.template Field<&MeshRenderer::meshAsset_>("mesh"));
+BRAKMOOR_COMPONENT(MeshRenderer, BRAKMOOR_BASE(Renderer), BRAKMOOR_FIELD_AS(mesh, meshAsset_));
 
 }  // namespace brakmoor

@@ -113,10 +113,10 @@ private:
     uint64_t randomState_ = 0;
 };
 
-BRAKMOOR_COMPONENT(ParticleSystem, FIELD(duration), FIELD(looping), FIELD(playOnAwake), FIELD(maxParticles),
-                   FIELD(startLifetime), FIELD(startSpeed), FIELD(startSize), FIELD(startColor), FIELD(startColorMax),
-                   FIELD(gravityModifier), FIELD(simulationSpace), FIELD(emissionRate), FIELD(bursts), FIELD(shape),
-                   FIELD(shapeAngle), FIELD(shapeRadius), FIELD(endSize), FIELD(endColor), FIELD(drag),
-                   METHOD(PlayEffect), METHOD(StopEffect), METHOD(ClearEffect), METHOD(Emit));
+BRAKMOOR_COMPONENT(ParticleSystem, BRAKMOOR_FIELD(duration), BRAKMOOR_FIELD(looping), BRAKMOOR_FIELD(playOnAwake), BRAKMOOR_FIELD(maxParticles),
+                   BRAKMOOR_FIELD(startLifetime), BRAKMOOR_FIELD(startSpeed), BRAKMOOR_FIELD(startSize), BRAKMOOR_FIELD(startColor), BRAKMOOR_FIELD(startColorMax),
+                   BRAKMOOR_FIELD(gravityModifier), BRAKMOOR_FIELD(simulationSpace), BRAKMOOR_FIELD(emissionRate), BRAKMOOR_FIELD(bursts), BRAKMOOR_FIELD(shape),
+                   BRAKMOOR_FIELD(shapeAngle), BRAKMOOR_FIELD(shapeRadius), BRAKMOOR_FIELD(endSize), BRAKMOOR_FIELD(endColor), BRAKMOOR_FIELD(drag),
+                   BRAKMOOR_METHOD(PlayEffect), BRAKMOOR_METHOD(StopEffect), BRAKMOOR_METHOD(ClearEffect), BRAKMOOR_METHOD(Emit));
 
 }  // namespace brakmoor

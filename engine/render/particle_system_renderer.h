@@ -18,6 +18,6 @@ public:
     void BuildGeometry(const BillboardView& view, BillboardBuffer& out) const override;
 };
 
-BRAKMOOR_COMPONENT(ParticleSystemRenderer, BASE(Renderer));
+BRAKMOOR_COMPONENT(ParticleSystemRenderer, BRAKMOOR_BASE(Renderer));
 
 }  // namespace brakmoor

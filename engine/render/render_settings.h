@@ -23,7 +23,7 @@ public:
     static RenderSettings* Active();
 };
 
-BRAKMOOR_COMPONENT(RenderSettings, FIELD(ambientLight), FIELD(fog), FIELD(fogColor), FIELD(fogStartDistance),
-                   FIELD(fogEndDistance));
+BRAKMOOR_COMPONENT(RenderSettings, BRAKMOOR_FIELD(ambientLight), BRAKMOOR_FIELD(fog), BRAKMOOR_FIELD(fogColor), BRAKMOOR_FIELD(fogStartDistance),
+                   BRAKMOOR_FIELD(fogEndDistance));
 
 }  // namespace brakmoor

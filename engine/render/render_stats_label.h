@@ -22,6 +22,6 @@ private:
     char text_[160] = {};
 };
 
-BRAKMOOR_COMPONENT(RenderStatsLabel, FIELD(color), FIELD(fontSize), FIELD(position));
+BRAKMOOR_COMPONENT(RenderStatsLabel, BRAKMOOR_FIELD(color), BRAKMOOR_FIELD(fontSize), BRAKMOOR_FIELD(position));
 
 }  // namespace brakmoor

@@ -60,7 +60,7 @@ protected:
     friend class TypeBuilder;
 };
 
-BRAKMOOR_COMPONENT(Renderer, FIELD(shadowCastingMode), FIELD(receiveShadows),
-                   brakmoorBuilder.template Field<&Renderer::materialAsset_>("material"));
+BRAKMOOR_COMPONENT(Renderer, BRAKMOOR_FIELD(shadowCastingMode), BRAKMOOR_FIELD(receiveShadows),
+                   BRAKMOOR_FIELD_AS(material, materialAsset_));
 
 }  // namespace brakmoor

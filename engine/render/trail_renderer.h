@@ -53,8 +53,8 @@ private:
     int count_ = 0;
 };
 
-BRAKMOOR_COMPONENT(TrailRenderer, BASE(Renderer), FIELD(time), FIELD(startWidth), FIELD(endWidth),
-                   FIELD(minVertexDistance), FIELD(startColor), FIELD(endColor), FIELD(emitting), METHOD(Clear),
-                   METHOD(SetEmitting));
+BRAKMOOR_COMPONENT(TrailRenderer, BRAKMOOR_BASE(Renderer), BRAKMOOR_FIELD(time), BRAKMOOR_FIELD(startWidth), BRAKMOOR_FIELD(endWidth),
+                   BRAKMOOR_FIELD(minVertexDistance), BRAKMOOR_FIELD(startColor), BRAKMOOR_FIELD(endColor), BRAKMOOR_FIELD(emitting), BRAKMOOR_METHOD(Clear),
+                   BRAKMOOR_METHOD(SetEmitting));
 
 }  // namespace brakmoor

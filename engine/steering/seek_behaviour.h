@@ -47,7 +47,7 @@ private:
     uint32_t version_ = 0;
 };
 
-BRAKMOOR_COMPONENT(SeekBehaviour, FIELD(targets), FIELD(objective), FIELD(weight), FIELD(mapping), FIELD(innerRadius),
-                   FIELD(outerRadius), FIELD(sharpness), METHOD(ClearTargets));
+BRAKMOOR_COMPONENT(SeekBehaviour, BRAKMOOR_FIELD(targets), BRAKMOOR_FIELD(objective), BRAKMOOR_FIELD(weight), BRAKMOOR_FIELD(mapping), BRAKMOOR_FIELD(innerRadius),
+                   BRAKMOOR_FIELD(outerRadius), BRAKMOOR_FIELD(sharpness), BRAKMOOR_METHOD(ClearTargets));
 
 }  // namespace brakmoor

@@ -60,7 +60,7 @@ private:
     bool prepared_ = false;
 };
 
-BRAKMOOR_COMPONENT(SteeringContext, FIELD(resolution), FIELD(up), FIELD(objectiveCount), FIELD(interestObjective),
-                   FIELD(dangerObjective), FIELD(dangerTolerance), FIELD(behaviours));
+BRAKMOOR_COMPONENT(SteeringContext, BRAKMOOR_FIELD(resolution), BRAKMOOR_FIELD(up), BRAKMOOR_FIELD(objectiveCount), BRAKMOOR_FIELD(interestObjective),
+                   BRAKMOOR_FIELD(dangerObjective), BRAKMOOR_FIELD(dangerTolerance), BRAKMOOR_FIELD(behaviours));
 
 }  // namespace brakmoor

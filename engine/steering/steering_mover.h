@@ -32,7 +32,7 @@ private:
     float velocity_ = 0;
 };
 
-BRAKMOOR_COMPONENT(SteeringMover, FIELD(isActive), FIELD(up), FIELD(speed), FIELD(objectiveAsSpeed), FIELD(turnSpeed),
-                   FIELD(context));
+BRAKMOOR_COMPONENT(SteeringMover, BRAKMOOR_FIELD(isActive), BRAKMOOR_FIELD(up), BRAKMOOR_FIELD(speed), BRAKMOOR_FIELD(objectiveAsSpeed), BRAKMOOR_FIELD(turnSpeed),
+                   BRAKMOOR_FIELD(context));
 
 }  // namespace brakmoor

@@ -29,7 +29,7 @@ private:
     UiEvent onRelease_;
 };
 
-BRAKMOOR_COMPONENT(Button, BASE(Selectable), UI_FIELD(onClick, onClick_), UI_FIELD(onPress, onPress_),
-                   UI_FIELD(onRelease, onRelease_));
+BRAKMOOR_COMPONENT(Button, BRAKMOOR_BASE(Selectable), BRAKMOOR_FIELD_AS(onClick, onClick_), BRAKMOOR_FIELD_AS(onPress, onPress_),
+                   BRAKMOOR_FIELD_AS(onRelease, onRelease_));
 
 }  // namespace brakmoor

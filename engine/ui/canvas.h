@@ -18,7 +18,7 @@
 #include "engine/data/field_traits.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 
 #include <cstdint>
 
@@ -81,8 +81,8 @@ private:
     UiDrawList drawList_;
 };
 
-BRAKMOOR_COMPONENT(Canvas, UI_FIELD(renderMode, renderMode_), UI_FIELD(worldCamera, worldCamera_),
-                   UI_FIELD(planeDistance, planeDistance_), UI_FIELD(sortingOrder, sortingOrder_),
-                   UI_FIELD(raycastTarget, raycastTarget_));
+BRAKMOOR_COMPONENT(Canvas, BRAKMOOR_FIELD_AS(renderMode, renderMode_), BRAKMOOR_FIELD_AS(worldCamera, worldCamera_),
+                   BRAKMOOR_FIELD_AS(planeDistance, planeDistance_), BRAKMOOR_FIELD_AS(sortingOrder, sortingOrder_),
+                   BRAKMOOR_FIELD_AS(raycastTarget, raycastTarget_));
 
 }  // namespace brakmoor

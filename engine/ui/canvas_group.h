@@ -4,7 +4,7 @@
 // blocksRaycasts false lets pointers pass through. ignoreParentGroups starts afresh.
 
 #include "engine/core/component.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 
 namespace brakmoor {
 
@@ -27,7 +27,7 @@ private:
     bool ignoreParentGroups_ = false;
 };
 
-BRAKMOOR_COMPONENT(CanvasGroup, UI_FIELD(alpha, alpha_), UI_FIELD(interactable, interactable_),
-                   UI_FIELD(blocksRaycasts, blocksRaycasts_), UI_FIELD(ignoreParentGroups, ignoreParentGroups_));
+BRAKMOOR_COMPONENT(CanvasGroup, BRAKMOOR_FIELD_AS(alpha, alpha_), BRAKMOOR_FIELD_AS(interactable, interactable_),
+                   BRAKMOOR_FIELD_AS(blocksRaycasts, blocksRaycasts_), BRAKMOOR_FIELD_AS(ignoreParentGroups, ignoreParentGroups_));
 
 }  // namespace brakmoor

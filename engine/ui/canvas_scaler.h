@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_traits.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 
 namespace brakmoor {
 
@@ -36,8 +36,8 @@ private:
     float scaleFactor_ = 1.0f;
 };
 
-BRAKMOOR_COMPONENT(CanvasScaler, UI_FIELD(uiScaleMode, uiScaleMode_),
-                   UI_FIELD(referenceResolution, referenceResolution_),
-                   UI_FIELD(matchWidthOrHeight, matchWidthOrHeight_), UI_FIELD(scaleFactor, scaleFactor_));
+BRAKMOOR_COMPONENT(CanvasScaler, BRAKMOOR_FIELD_AS(uiScaleMode, uiScaleMode_),
+                   BRAKMOOR_FIELD_AS(referenceResolution, referenceResolution_),
+                   BRAKMOOR_FIELD_AS(matchWidthOrHeight, matchWidthOrHeight_), BRAKMOOR_FIELD_AS(scaleFactor, scaleFactor_));
 
 }  // namespace brakmoor

@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 #include "engine/ui/ui_mesh.h"
 
 namespace brakmoor {
@@ -63,6 +63,6 @@ private:
     float pixelScale_ = 1.0f;
 };
 
-BRAKMOOR_COMPONENT(Graphic, UI_FIELD(color, color_), UI_FIELD(raycastTarget, raycastTarget_));
+BRAKMOOR_COMPONENT(Graphic, BRAKMOOR_FIELD_AS(color, color_), BRAKMOOR_FIELD_AS(raycastTarget, raycastTarget_));
 
 }  // namespace brakmoor

@@ -72,9 +72,9 @@ private:
     int shapeRadius_ = 0;
 };
 
-BRAKMOOR_COMPONENT(Image, BASE(Graphic), UI_FIELD(sprite, sprite_), UI_FIELD(spriteShape, spriteShape_),
-                   UI_FIELD(cornerRadius, cornerRadius_), UI_FIELD(spriteBorder, spriteBorder_), UI_FIELD(imageType, type_),
-                   UI_FIELD(fillMethod, fillMethod_), UI_FIELD(fillOrigin, fillOrigin_),
-                   UI_FIELD(fillAmount, fillAmount_), UI_FIELD(fillClockwise, fillClockwise_));
+BRAKMOOR_COMPONENT(Image, BRAKMOOR_BASE(Graphic), BRAKMOOR_FIELD_AS(sprite, sprite_), BRAKMOOR_FIELD_AS(spriteShape, spriteShape_),
+                   BRAKMOOR_FIELD_AS(cornerRadius, cornerRadius_), BRAKMOOR_FIELD_AS(spriteBorder, spriteBorder_), BRAKMOOR_FIELD_AS(imageType, type_),
+                   BRAKMOOR_FIELD_AS(fillMethod, fillMethod_), BRAKMOOR_FIELD_AS(fillOrigin, fillOrigin_),
+                   BRAKMOOR_FIELD_AS(fillAmount, fillAmount_), BRAKMOOR_FIELD_AS(fillClockwise, fillClockwise_));
 
 }  // namespace brakmoor

@@ -29,6 +29,6 @@ private:
     Rect uvRect_{0, 0, 1, 1};
 };
 
-BRAKMOOR_COMPONENT(RawImage, BASE(Graphic), UI_FIELD(texture, texture_), UI_FIELD(uvRect, uvRect_));
+BRAKMOOR_COMPONENT(RawImage, BRAKMOOR_BASE(Graphic), BRAKMOOR_FIELD_AS(texture, texture_), BRAKMOOR_FIELD_AS(uvRect, uvRect_));
 
 }  // namespace brakmoor

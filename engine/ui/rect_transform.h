@@ -16,7 +16,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/render/rect.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 
 namespace brakmoor {
 
@@ -75,8 +75,8 @@ private:
     Matrix4 canvasMatrix_{1.0f};
 };
 
-BRAKMOOR_COMPONENT(RectTransform, UI_FIELD(anchorMin, anchorMin_), UI_FIELD(anchorMax, anchorMax_),
-                   UI_FIELD(pivot, pivot_), UI_FIELD(anchoredPosition, anchoredPosition_),
-                   UI_FIELD(sizeDelta, sizeDelta_));
+BRAKMOOR_COMPONENT(RectTransform, BRAKMOOR_FIELD_AS(anchorMin, anchorMin_), BRAKMOOR_FIELD_AS(anchorMax, anchorMax_),
+                   BRAKMOOR_FIELD_AS(pivot, pivot_), BRAKMOOR_FIELD_AS(anchoredPosition, anchoredPosition_),
+                   BRAKMOOR_FIELD_AS(sizeDelta, sizeDelta_));
 
 }  // namespace brakmoor

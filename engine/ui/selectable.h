@@ -13,7 +13,7 @@
 #include "engine/data/field_traits.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_event.h"
-#include "engine/ui/ui_field.h"
+#include "engine/core/reflect.h"
 
 namespace brakmoor {
 
@@ -65,9 +65,9 @@ private:
     bool pressedInside_ = false;
 };
 
-BRAKMOOR_COMPONENT(Selectable, UI_FIELD(interactable, interactable_), UI_FIELD(targetGraphic, targetGraphic_),
-                   UI_FIELD(transition, transition_), UI_FIELD(normalColor, normalColor_),
-                   UI_FIELD(pressedColor, pressedColor_), UI_FIELD(disabledColor, disabledColor_),
-                   UI_FIELD(colorMultiplier, colorMultiplier_));
+BRAKMOOR_COMPONENT(Selectable, BRAKMOOR_FIELD_AS(interactable, interactable_), BRAKMOOR_FIELD_AS(targetGraphic, targetGraphic_),
+                   BRAKMOOR_FIELD_AS(transition, transition_), BRAKMOOR_FIELD_AS(normalColor, normalColor_),
+                   BRAKMOOR_FIELD_AS(pressedColor, pressedColor_), BRAKMOOR_FIELD_AS(disabledColor, disabledColor_),
+                   BRAKMOOR_FIELD_AS(colorMultiplier, colorMultiplier_));
 
 }  // namespace brakmoor

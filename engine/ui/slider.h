@@ -56,9 +56,9 @@ private:
     UiEvent onValueChanged_;
 };
 
-BRAKMOOR_COMPONENT(Slider, BASE(Selectable), UI_FIELD(minValue, minValue_), UI_FIELD(maxValue, maxValue_),
-                   UI_FIELD(wholeNumbers, wholeNumbers_), UI_FIELD(value, value_), UI_FIELD(direction, direction_),
-                   UI_FIELD(fillRect, fillRect_), UI_FIELD(handleRect, handleRect_),
-                   UI_FIELD(onValueChanged, onValueChanged_));
+BRAKMOOR_COMPONENT(Slider, BRAKMOOR_BASE(Selectable), BRAKMOOR_FIELD_AS(minValue, minValue_), BRAKMOOR_FIELD_AS(maxValue, maxValue_),
+                   BRAKMOOR_FIELD_AS(wholeNumbers, wholeNumbers_), BRAKMOOR_FIELD_AS(value, value_), BRAKMOOR_FIELD_AS(direction, direction_),
+                   BRAKMOOR_FIELD_AS(fillRect, fillRect_), BRAKMOOR_FIELD_AS(handleRect, handleRect_),
+                   BRAKMOOR_FIELD_AS(onValueChanged, onValueChanged_));
 
 }  // namespace brakmoor

@@ -81,11 +81,11 @@ private:
     int layouts_ = 0;
 };
 
-BRAKMOOR_COMPONENT(Text, BASE(Graphic), UI_FIELD(text, text_), UI_FIELD(fontStyle, fontStyle_),
-                   UI_FIELD(fontSize, fontSize_), UI_FIELD(lineSpacing, lineSpacing_),
-                   UI_FIELD(alignment, alignment_), UI_FIELD(horizontalOverflow, horizontalOverflow_),
-                   UI_FIELD(verticalOverflow, verticalOverflow_),
-                   UI_FIELD(resizeTextForBestFit, resizeTextForBestFit_),
-                   UI_FIELD(resizeTextMinSize, resizeTextMinSize_), UI_FIELD(resizeTextMaxSize, resizeTextMaxSize_));
+BRAKMOOR_COMPONENT(Text, BRAKMOOR_BASE(Graphic), BRAKMOOR_FIELD_AS(text, text_), BRAKMOOR_FIELD_AS(fontStyle, fontStyle_),
+                   BRAKMOOR_FIELD_AS(fontSize, fontSize_), BRAKMOOR_FIELD_AS(lineSpacing, lineSpacing_),
+                   BRAKMOOR_FIELD_AS(alignment, alignment_), BRAKMOOR_FIELD_AS(horizontalOverflow, horizontalOverflow_),
+                   BRAKMOOR_FIELD_AS(verticalOverflow, verticalOverflow_),
+                   BRAKMOOR_FIELD_AS(resizeTextForBestFit, resizeTextForBestFit_),
+                   BRAKMOOR_FIELD_AS(resizeTextMinSize, resizeTextMinSize_), BRAKMOOR_FIELD_AS(resizeTextMaxSize, resizeTextMaxSize_));
 
 }  // namespace brakmoor

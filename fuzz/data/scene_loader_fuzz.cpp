@@ -36,8 +36,8 @@ public:
     Ref<Transform> point;
     std::vector<Ref<FuzzFields>> others;
 };
-BRAKMOOR_COMPONENT(FuzzFields, FIELD(flag), FIELD(count), FIELD(big), FIELD(ratio), FIELD(text), FIELD(shade),
-                   FIELD(offset), FIELD(turn), FIELD(tint), FIELD(values), FIELD(target), FIELD(point), FIELD(others))
+BRAKMOOR_COMPONENT(FuzzFields, BRAKMOOR_FIELD(flag), BRAKMOOR_FIELD(count), BRAKMOOR_FIELD(big), BRAKMOOR_FIELD(ratio), BRAKMOOR_FIELD(text), BRAKMOOR_FIELD(shade),
+                   BRAKMOOR_FIELD(offset), BRAKMOOR_FIELD(turn), BRAKMOOR_FIELD(tint), BRAKMOOR_FIELD(values), BRAKMOOR_FIELD(target), BRAKMOOR_FIELD(point), BRAKMOOR_FIELD(others))
 
 Engine& FuzzEngine() {
     // Prefab references look in a folder that does not exist: they fail cleanly.

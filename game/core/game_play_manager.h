@@ -87,7 +87,7 @@ private:
     Ref<UpgradeCost> thisUpgrades;
 };
 
-BRAKMOOR_COMPONENT(GamePlayManager, METHOD(InitManager), METHOD(CalculateAllGoldValue), METHOD(OnGoldCollect),
-                   METHOD(CalculateLevelWinCoins));
+BRAKMOOR_COMPONENT(GamePlayManager, BRAKMOOR_METHOD(InitManager), BRAKMOOR_METHOD(CalculateAllGoldValue), BRAKMOOR_METHOD(OnGoldCollect),
+                   BRAKMOOR_METHOD(CalculateLevelWinCoins));
 
 }  // namespace brakmoor

@@ -33,7 +33,7 @@ private:
     static Ref<MainDirector> _instance;
 };
 
-BRAKMOOR_COMPONENT(MainDirector, FIELD(isGameLoad), METHOD(LoadData), METHOD(OnDataLoadComplete),
-                   METHOD(RemoveUnUsedAssets));
+BRAKMOOR_COMPONENT(MainDirector, BRAKMOOR_FIELD(isGameLoad), BRAKMOOR_METHOD(LoadData), BRAKMOOR_METHOD(OnDataLoadComplete),
+                   BRAKMOOR_METHOD(RemoveUnUsedAssets));
 
 }  // namespace brakmoor

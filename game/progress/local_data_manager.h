@@ -87,8 +87,8 @@ private:
     Prefs* store_ = nullptr;
 };
 
-BRAKMOOR_COMPONENT(LocalDataManager, METHOD(InitLocalDataManager), METHOD(Load),
-                   METHOD(SetLevel), METHOD(SaveCredits), METHOD(SetBossHealth), METHOD(SetWorld), METHOD(UnlockWorld),
-                   METHOD(SaveUpgrades), METHOD(SaveSounds), METHOD(OnResetGame));
+BRAKMOOR_COMPONENT(LocalDataManager, BRAKMOOR_METHOD(InitLocalDataManager), BRAKMOOR_METHOD(Load),
+                   BRAKMOOR_METHOD(SetLevel), BRAKMOOR_METHOD(SaveCredits), BRAKMOOR_METHOD(SetBossHealth), BRAKMOOR_METHOD(SetWorld), BRAKMOOR_METHOD(UnlockWorld),
+                   BRAKMOOR_METHOD(SaveUpgrades), BRAKMOOR_METHOD(SaveSounds), BRAKMOOR_METHOD(OnResetGame));
 
 }  // namespace brakmoor

@@ -56,7 +56,7 @@ public:
     static std::string FormatNumber(int32_t num);
 };
 
-BRAKMOOR_COMPONENT(NumberHandler, FIELD(rngQuintillion), FIELD(rngSextillion), FIELD(rngSeptillion),
-                   FIELD(rngOctillion), FIELD(rngNonillion), FIELD(rngDecillion));
+BRAKMOOR_COMPONENT(NumberHandler, BRAKMOOR_FIELD(rngQuintillion), BRAKMOOR_FIELD(rngSextillion), BRAKMOOR_FIELD(rngSeptillion),
+                   BRAKMOOR_FIELD(rngOctillion), BRAKMOOR_FIELD(rngNonillion), BRAKMOOR_FIELD(rngDecillion));
 
 }  // namespace brakmoor

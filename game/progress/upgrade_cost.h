@@ -74,7 +74,7 @@ private:
     Ref<GamePlayManager> thisBase;
 };
 
-BRAKMOOR_COMPONENT(UpgradeCost, FIELD(maxUpgrade1), FIELD(maxUpgrade2), FIELD(maxUpgrade3), FIELD(maxUpgrade4),
-                   FIELD(maxUpgrade5));
+BRAKMOOR_COMPONENT(UpgradeCost, BRAKMOOR_FIELD(maxUpgrade1), BRAKMOOR_FIELD(maxUpgrade2), BRAKMOOR_FIELD(maxUpgrade3), BRAKMOOR_FIELD(maxUpgrade4),
+                   BRAKMOOR_FIELD(maxUpgrade5));
 
 }  // namespace brakmoor

@@ -24,7 +24,7 @@ public:
     void OnSwordAttack() { ++events; }
     void HideGunSwordComplete() { ++events; }
 };
-BRAKMOOR_COMPONENT(EventSink, METHOD(OnSwordAttack), METHOD(HideGunSwordComplete))
+BRAKMOOR_COMPONENT(EventSink, BRAKMOOR_METHOD(OnSwordAttack), BRAKMOOR_METHOD(HideGunSwordComplete))
 
 TEST(AnimAllocations, SteadyAnimationAllocatesNothing) {
     GameHarness game;

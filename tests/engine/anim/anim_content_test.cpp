@@ -29,7 +29,7 @@ public:
     void HideGunSwordComplete() { ++putAways; }
     void AttackTrigger() { ++blows; }
 };
-BRAKMOOR_COMPONENT(GameEvents, METHOD(OnSwordAttack), METHOD(HideGunSwordComplete), METHOD(AttackTrigger));
+BRAKMOOR_COMPONENT(GameEvents, BRAKMOOR_METHOD(OnSwordAttack), BRAKMOOR_METHOD(HideGunSwordComplete), BRAKMOOR_METHOD(AttackTrigger));
 
 std::vector<std::string> DataFiles(const std::string& folder) {
     std::vector<std::string> files;

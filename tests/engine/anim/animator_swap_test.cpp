@@ -23,7 +23,7 @@ public:
     }
     void Record(std::string_view) { ++recorded; }
 };
-BRAKMOOR_COMPONENT(ControllerSwapper, METHOD(SwapToRun), METHOD(Record));
+BRAKMOOR_COMPONENT(ControllerSwapper, BRAKMOOR_METHOD(SwapToRun), BRAKMOOR_METHOD(Record));
 
 class AnimatorSwapTest : public ::testing::Test {
 protected:

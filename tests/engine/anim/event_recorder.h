@@ -29,6 +29,6 @@ public:
     }
 };
 
-BRAKMOOR_COMPONENT(EventRecorder, METHOD(Record), METHOD(TakeInt), METHOD(TakeFloat));
+BRAKMOOR_COMPONENT(EventRecorder, BRAKMOOR_METHOD(Record), BRAKMOOR_METHOD(TakeInt), BRAKMOOR_METHOD(TakeFloat));
 
 }  // namespace brakmoor

@@ -21,7 +21,7 @@ public:
     void Update() override { ++ticks; }
     void Ping(int amount) { pings += amount; }
 };
-BRAKMOOR_COMPONENT(Busy, METHOD(Ping))
+BRAKMOOR_COMPONENT(Busy, BRAKMOOR_METHOD(Ping))
 
 class Restarter : public Component {
     BRAKMOOR_REFLECT(Restarter)
@@ -44,7 +44,7 @@ public:
         StartRoutine(Work());  // restarted as it finishes
     }
 };
-BRAKMOOR_COMPONENT(Restarter, METHOD(Pulse))
+BRAKMOOR_COMPONENT(Restarter, BRAKMOOR_METHOD(Pulse))
 
 TEST(Allocations, SteadyFramesDoNotTouchTheHeap) {
     GameHarness game;

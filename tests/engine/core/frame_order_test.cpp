@@ -56,7 +56,7 @@ public:
         }
     }
 };
-BRAKMOOR_COMPONENT(Recorder, METHOD(Delayed))
+BRAKMOOR_COMPONENT(Recorder, BRAKMOOR_METHOD(Delayed))
 
 class FrameOrderTest : public ::testing::Test {
 protected:

@@ -22,15 +22,15 @@ public:
     void Awake() override { ++awakes; }
     void Start() override { ++starts; }
 };
-BRAKMOOR_COMPONENT(Holder, FIELD(value), FIELD(label), FIELD(inside), FIELD(insideTransform), FIELD(insideHolder),
-                   FIELD(outside))
+BRAKMOOR_COMPONENT(Holder, BRAKMOOR_FIELD(value), BRAKMOOR_FIELD(label), BRAKMOOR_FIELD(inside), BRAKMOOR_FIELD(insideTransform), BRAKMOOR_FIELD(insideHolder),
+                   BRAKMOOR_FIELD(outside))
 
 class DerivedHolder : public Holder {
     BRAKMOOR_REFLECT(DerivedHolder)
 public:
     float extra = 0;
 };
-BRAKMOOR_COMPONENT(DerivedHolder, BASE(Holder), FIELD(extra))
+BRAKMOOR_COMPONENT(DerivedHolder, BRAKMOOR_BASE(Holder), BRAKMOOR_FIELD(extra))
 
 TEST(Lifetime, RefReadsNullOnlyAfterDestroyTakesEffect) {
     GameHarness game;

@@ -24,8 +24,8 @@ public:
     void OnObject(Component* object) { lastObject = object; }
     void Tick() { frames.push_back(Time::frameCount()); }
 };
-BRAKMOOR_COMPONENT(Receiver, METHOD(OnPlain), METHOD(OnInt), METHOD(OnFloat), METHOD(OnText), METHOD(OnObject),
-                   METHOD(Tick))
+BRAKMOOR_COMPONENT(Receiver, BRAKMOOR_METHOD(OnPlain), BRAKMOOR_METHOD(OnInt), BRAKMOOR_METHOD(OnFloat), BRAKMOOR_METHOD(OnText), BRAKMOOR_METHOD(OnObject),
+                   BRAKMOOR_METHOD(Tick))
 
 TEST(Messages, ReachEveryComponentWithTheMethod) {
     GameHarness game;

@@ -45,9 +45,9 @@ private:
 public:
     int hiddenValue() const { return hidden; }
 };
-BRAKMOOR_COMPONENT(Everything, FIELD(flag), FIELD(small), FIELD(big), FIELD(single), FIELD(precise), FIELD(text),
-                   FIELD(mood), FIELD(offset), FIELD(turn), FIELD(tint), FIELD(numbers), FIELD(target), FIELD(point),
-                   FIELD(sibling), FIELD(coinPrefab), FIELD(points), FIELD(hidden))
+BRAKMOOR_COMPONENT(Everything, BRAKMOOR_FIELD(flag), BRAKMOOR_FIELD(small), BRAKMOOR_FIELD(big), BRAKMOOR_FIELD(single), BRAKMOOR_FIELD(precise), BRAKMOOR_FIELD(text),
+                   BRAKMOOR_FIELD(mood), BRAKMOOR_FIELD(offset), BRAKMOOR_FIELD(turn), BRAKMOOR_FIELD(tint), BRAKMOOR_FIELD(numbers), BRAKMOOR_FIELD(target), BRAKMOOR_FIELD(point),
+                   BRAKMOOR_FIELD(sibling), BRAKMOOR_FIELD(coinPrefab), BRAKMOOR_FIELD(points), BRAKMOOR_FIELD(hidden))
 
 class SceneWatcher : public Component {
     BRAKMOOR_REFLECT(SceneWatcher)
@@ -64,7 +64,7 @@ public:
         if (journal) journal->push_back("OnDestroy " + name());
     }
 };
-BRAKMOOR_COMPONENT(SceneWatcher, FIELD(value))
+BRAKMOOR_COMPONENT(SceneWatcher, BRAKMOOR_FIELD(value))
 
 const char* kCoinPrefab = R"({
   "name": "Coin", "tag": "Coin", "layer": 9,
@@ -326,7 +326,7 @@ class PaletteUser : public Component {
 public:
     Asset<Palette> palette;
 };
-BRAKMOOR_COMPONENT(PaletteUser, FIELD(palette))
+BRAKMOOR_COMPONENT(PaletteUser, BRAKMOOR_FIELD(palette))
 
 TEST_F(LoaderTest, AssetFieldsLoadThroughTheirModulesLoaderOncePerPath) {
     int loads = 0;

@@ -22,7 +22,7 @@ public:
     LayerMask shootLayer;
     LayerMask touchLayer;
 };
-BRAKMOOR_COMPONENT(MaskHolder, FIELD(shootLayer), FIELD(touchLayer))
+BRAKMOOR_COMPONENT(MaskHolder, BRAKMOOR_FIELD(shootLayer), BRAKMOOR_FIELD(touchLayer))
 
 TEST(PhysicsData, PrefabsDescribeBodiesCollidersAndMasks) {
     TempData data;

@@ -29,8 +29,8 @@ public:
     void OnSoundSliderMove() { soundSwitch = static_cast<int>(sound->value()); }
     void Note(std::string_view text) { events += std::string(text) + " "; }
 };
-BRAKMOOR_COMPONENT(ClickRecorder, FIELD(sound), METHOD(ButtonClick), METHOD(ButtonTouchDown), METHOD(ButtonTouchUP),
-                   METHOD(OnSoundSliderMove), METHOD(Note));
+BRAKMOOR_COMPONENT(ClickRecorder, BRAKMOOR_FIELD(sound), BRAKMOOR_METHOD(ButtonClick), BRAKMOOR_METHOD(ButtonTouchDown), BRAKMOOR_METHOD(ButtonTouchUP),
+                   BRAKMOOR_METHOD(OnSoundSliderMove), BRAKMOOR_METHOD(Note));
 
 constexpr const char* kScene = R"({"objects": [
   {"name": "Screens", "children": [
