@@ -78,7 +78,8 @@ void PrintLevels(const Range& range, std::string& out) {
         const GamePlayManager::LevelValues v = GamePlayManager::LevelValuesFor(L);
         fmt::format_to(sink, "{},{},{},{},{},{},{},{},{},{},{}\n", L, v.propObsHealth, v.smallEnemyHealth,
                        v.smallEnemyDamage, v.mediumEnemyHealth, v.mediumEnemyDamage, v.bossEnemyHealth,
-                       v.bossEnemyDamage, v.tntDamage, v.heliGunDamage, GamePlayManager::LevelWinCoins(L));
+                       v.bossEnemyDamage, GamePlayManager::ValueForLevel(GlobalClass::tntBaseDmg, L),
+                       GamePlayManager::ValueForLevel(GamePlayManager::kHeliGunBaseDmg, L), GamePlayManager::LevelWinCoins(L));
     }
 }
 
@@ -91,9 +92,9 @@ void PrintUpgrades(const Range& range, std::string& out) {
                        GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseHealth, n),
                        GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseGunDmg, n),
                        GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, n),
-                       UpgradeCost::GetUpgrade1Value(n), UpgradeCost::GetUpgrade2Value(n),
-                       UpgradeCost::GetUpgrade3Value(n), UpgradeCost::GetUpgrade4Value(n),
-                       UpgradeCost::GetUpgrade5Value(n), GamePlayManager::GoldValueAtUpgrade(1, n),
+                       UpgradeCost::GetUpgradeValue(1, n), UpgradeCost::GetUpgradeValue(2, n),
+                       UpgradeCost::GetUpgradeValue(3, n), UpgradeCost::GetUpgradeValue(4, n),
+                       UpgradeCost::GetUpgradeValue(5, n), GamePlayManager::GoldValueAtUpgrade(1, n),
                        GamePlayManager::GoldValueAtUpgrade(5, n), GamePlayManager::GoldValueAtUpgrade(10, n));
     }
 }

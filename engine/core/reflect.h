@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace brakmoor {
 
@@ -106,6 +107,12 @@ void* AccessField(Component* component) {
     return &(static_cast<typename Traits::Class*>(component)->*Field);
 }
 
+template <auto Array, size_t Index, auto Member>
+void* AccessElementField(Component* component) {
+    using Traits = MemberPointer<decltype(Array)>;
+    return &((static_cast<typename Traits::Class*>(component)->*Array)[Index].*Member);
+}
+
 }  // namespace reflect_detail
 
 template <class T>
@@ -144,6 +151,16 @@ public:
         return *this;
     }
 
+    // A member of one element of an array field, under a data name of its own.
+    template <auto Array, size_t Index, auto Member>
+    TypeBuilder& ElementField(std::string_view name) {
+        assert(name != "type" && name != "enabled" && "a field's data name cannot be \"type\" or \"enabled\"");
+        using FieldType = typename reflect_detail::MemberPointer<decltype(Member)>::Field;
+        info_.ownFields_.push_back(
+            {std::string(name), CodecFor<FieldType>(), &reflect_detail::AccessElementField<Array, Index, Member>});
+        return *this;
+    }
+
     template <auto Member>
     TypeBuilder& Method(std::string_view name) {
         info_.methods_.push_back({std::string(name), HashName(name), &reflect_detail::CallMethod<Member>});
@@ -173,6 +190,10 @@ private:
 //   BRAKMOOR_BASE(Collider)              inherit the parent's fields and methods
 #define BRAKMOOR_FIELD(name) brakmoorBuilder.template Field<&BrakmoorSelf::name>(#name)
 #define BRAKMOOR_FIELD_AS(key, member) brakmoorBuilder.template Field<&BrakmoorSelf::member>(#key)
+// Numbered data names over one array of records: BRAKMOOR_FIELD_ELEMENT(maxUpgrade1, tracks, 0, maxUpgrade).
+#define BRAKMOOR_FIELD_ELEMENT(key, array, index, member)                                                   \
+    brakmoorBuilder.template ElementField<&BrakmoorSelf::array, index,                                      \
+                                          &std::remove_cvref_t<decltype(std::declval<BrakmoorSelf&>().array[0])>::member>(#key)
 #define BRAKMOOR_METHOD(name) brakmoorBuilder.template Method<&BrakmoorSelf::name>(#name)
 #define BRAKMOOR_BASE(Parent) brakmoorBuilder.template Base<Parent>()
 

@@ -49,20 +49,20 @@ int32_t GamePlayManager::CurrentLevel() {
 Routine GamePlayManager::CalculateValuesOnLevelUp() {
     // The level is read once: every stage uses the level the routine started with.
     const LevelValues values = LevelValuesFor(CurrentLevel());
-    propObsHealth = values.propObsHealth;
-    smallEnemyHealth = values.smallEnemyHealth;
-    smallEnemyDamage = values.smallEnemyDamage;
+    levelValues.propObsHealth = values.propObsHealth;
+    levelValues.smallEnemyHealth = values.smallEnemyHealth;
+    levelValues.smallEnemyDamage = values.smallEnemyDamage;
     co_await GlobalClass::update_EOF;
-    mediumEnemyHealth = values.mediumEnemyHealth;
-    mediumEnemyDamage = values.mediumEnemyDamage;
+    levelValues.mediumEnemyHealth = values.mediumEnemyHealth;
+    levelValues.mediumEnemyDamage = values.mediumEnemyDamage;
     co_await GlobalClass::update_EOF;
-    bossEnemyHealth = values.bossEnemyHealth;
-    bossEnemyDamage = values.bossEnemyDamage;
+    levelValues.bossEnemyHealth = values.bossEnemyHealth;
+    levelValues.bossEnemyDamage = values.bossEnemyDamage;
 }
 
 void GamePlayManager::CalculateAllGoldValue() {
     const UpgradeCost* upgrades = thisUpgrades.Get();
-    const int32_t level = upgrades ? upgrades->currUpgrade4 : 1;
+    const int32_t level = upgrades ? upgrades->currUpgrade(4) : 1;
     for (auto& [base, worth] : goldValues) worth = GoldValueAtUpgrade(base, level);
 }
 
@@ -80,7 +80,6 @@ int64_t GamePlayManager::OnGoldCollect(int32_t value) {
         Log::ErrorFor(this, "GamePlayManager: a coin of value {} was collected but no coin template has it", value);
         return 0;
     }
-    // The amount reaches the balance through SetCredit, which belongs to the run flow.
     return found->second;
 }
 

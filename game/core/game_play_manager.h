@@ -19,7 +19,7 @@ public:
     // Level-1 damage of the helicopter's gun, which grows with the level like an opponent.
     static constexpr int32_t kHeliGunBaseDmg = 10;
 
-    // Everything that follows the level number L.
+    // Hit points and damage of the opponents at one level.
     struct LevelValues {
         int64_t propObsHealth = 0;
         int64_t smallEnemyHealth = 0;
@@ -28,20 +28,12 @@ public:
         int64_t mediumEnemyDamage = 0;
         int64_t bossEnemyHealth = 0;
         int64_t bossEnemyDamage = 0;
-        int64_t tntDamage = 0;      // a barrel's blast
-        int64_t heliGunDamage = 0;  // per helicopter shot
     };
 
     // Reward of the level just won: computed when the popup opens, paid when it closes.
     int64_t levelWinCoins = 0;
     // The current level's opponents; read by obstacles and the boss when they spawn.
-    int64_t propObsHealth = 0;
-    int64_t smallEnemyHealth = 0;
-    int64_t smallEnemyDamage = 0;
-    int64_t mediumEnemyHealth = 0;
-    int64_t mediumEnemyDamage = 0;
-    int64_t bossEnemyHealth = 0;
-    int64_t bossEnemyDamage = 0;
+    LevelValues levelValues;
     // Base value of a coin template -> what such a coin is worth now.
     std::map<int32_t, int64_t> goldValues;
 

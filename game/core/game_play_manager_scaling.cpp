@@ -62,8 +62,6 @@ GamePlayManager::LevelValues GamePlayManager::LevelValuesFor(int32_t level) {
         .mediumEnemyDamage = ValueForLevel(GlobalClass::medEnemyBaseDmg, level),
         .bossEnemyHealth = ValueForLevel(GlobalClass::lvlBossBaseHP, level),
         .bossEnemyDamage = ValueForLevel(GlobalClass::lvlBossBaseDmg, level),
-        .tntDamage = ValueForLevel(GlobalClass::tntBaseDmg, level),
-        .heliGunDamage = ValueForLevel(kHeliGunBaseDmg, level),
     };
 }
 

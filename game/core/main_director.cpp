@@ -48,9 +48,6 @@ void MainDirector::OnDataLoadComplete() {
     } else {
         Log::ErrorFor(this, "MainDirector: no GamePlayManager to start");
     }
-    // Then, in this order: the preloader's object is destroyed, the screen fade on
-    // screenFade clears the cover, and the gameplay screen opens (InitScreen), so the
-    // screen shows progress that is already loaded.
 }
 
 void MainDirector::RemoveUnUsedAssets() {

@@ -47,7 +47,7 @@ void LocalDataManager::MakeKeys() {
     keys_.bossHealth = key(".bossHealth");
     keys_.pauseTime = key(".PauseTime");
     keys_.platType = key(".platType");
-    for (int i = 0; i < 5; ++i) keys_.upgrade[i] = key(".upgrade" + std::to_string(i + 1));
+    for (size_t i = 0; i < keys_.upgrade.size(); ++i) keys_.upgrade[i] = key(".upgrade" + std::to_string(i + 1));
 }
 
 LocalDataManager* LocalDataManager::Instance() { return FindManager(_instance); }
@@ -154,13 +154,12 @@ int64_t LocalDataManager::LoadCredit() const {
 }
 
 void LocalDataManager::LoadUpgrades() {
-    int32_t* levels[5] = {&m_DataObject.upgradeValue1, &m_DataObject.upgradeValue2, &m_DataObject.upgradeValue3,
-                          &m_DataObject.upgradeValue4, &m_DataObject.upgradeValue5};
-    for (int i = 0; i < 5; ++i) {
-        *levels[i] = store().GetInt(keys_.upgrade[i], 1);
-        if (*levels[i] < 1) {
-            Log::WarningFor(this, "LocalDataManager: stored level {} of upgrade {} is below 1; using 1", *levels[i], i + 1);
-            *levels[i] = 1;
+    for (size_t i = 0; i < m_DataObject.upgradeValues.size(); ++i) {
+        int32_t& level = m_DataObject.upgradeValues[i];
+        level = store().GetInt(keys_.upgrade[i], 1);
+        if (level < 1) {
+            Log::WarningFor(this, "LocalDataManager: stored level {} of upgrade {} is below 1; using 1", level, i + 1);
+            level = 1;
         }
     }
 }
@@ -203,9 +202,9 @@ void LocalDataManager::UnlockWorld(int32_t val) {
 }
 
 void LocalDataManager::SaveUpgrades() {
-    const int32_t levels[5] = {m_DataObject.upgradeValue1, m_DataObject.upgradeValue2, m_DataObject.upgradeValue3,
-                               m_DataObject.upgradeValue4, m_DataObject.upgradeValue5};
-    for (int i = 0; i < 5; ++i) store().SetInt(keys_.upgrade[i], levels[i]);
+    for (size_t i = 0; i < m_DataObject.upgradeValues.size(); ++i) {
+        store().SetInt(keys_.upgrade[i], m_DataObject.upgradeValues[i]);
+    }
     store().Save();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/reflect.h"
 #include "game/progress/player_data.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,7 +75,7 @@ private:
     struct Keys {
         std::string appVersion, vibLevel, soundVol, playerLevel, playerCredit, worldId, unlockedWorld, bossHealth,
             pauseTime, platType;
-        std::string upgrade[5];
+        std::array<std::string, PlayerData::kUpgradeCount> upgrade;
     };
     void MakeKeys();
     int64_t LoadCredit() const;

@@ -3,30 +3,23 @@
 #include "engine/core/log.h"
 #include "game/progress/local_data_manager.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace brakmoor {
+namespace {
 
-void PlayerData::SetUpgrade1(int32_t level) {
-    upgradeValue1 = level;
-    SaveUpgrades();
+size_t Slot(int upgrade) {
+    assert(upgrade >= 1 && upgrade <= PlayerData::kUpgradeCount && "upgrades are numbered 1 to 5");
+    return static_cast<size_t>(std::clamp(upgrade, 1, PlayerData::kUpgradeCount) - 1);
 }
 
-void PlayerData::SetUpgrade2(int32_t level) {
-    upgradeValue2 = level;
-    SaveUpgrades();
-}
+}  // namespace
 
-void PlayerData::SetUpgrade3(int32_t level) {
-    upgradeValue3 = level;
-    SaveUpgrades();
-}
+int32_t PlayerData::upgradeValue(int upgrade) const { return upgradeValues[Slot(upgrade)]; }
 
-void PlayerData::SetUpgrade4(int32_t level) {
-    upgradeValue4 = level;
-    SaveUpgrades();
-}
-
-void PlayerData::SetUpgrade5(int32_t level) {
-    upgradeValue5 = level;
+void PlayerData::SetUpgrade(int upgrade, int32_t level) {
+    upgradeValues[Slot(upgrade)] = level;
     SaveUpgrades();
 }
 

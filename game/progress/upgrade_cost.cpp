@@ -5,8 +5,14 @@
 #include "game/core/saturating.h"
 #include "game/progress/player_data.h"
 
+#include <algorithm>
+#include <cassert>
+
 namespace brakmoor {
 namespace {
+
+// Price factor of tracks 1 to 4.
+constexpr int64_t kFactors[] = {100, 75, 50, 50};
 
 // Tracks 1 to 4: n x F up to level 9, then n^2, n^3 and n^4 times F by decade.
 int64_t TrackPrice(int32_t n, int64_t factor) {
@@ -18,8 +24,15 @@ int64_t TrackPrice(int32_t n, int64_t factor) {
     return Saturating::Mul(power, factor);
 }
 
-int64_t NextPrice(int32_t level, int32_t maximum, int64_t (*price)(int32_t)) {
-    return level >= maximum ? 0 : price(level);
+// Track 5: two separately rounded float products, as balanced: 75 n while floats are exact.
+int64_t TrackFivePrice(int32_t n) {
+    const float scaled = static_cast<float>(n) * 7.5f;
+    return Saturating::FromFloat(scaled * 10.0f);
+}
+
+int Clamped(int number) {
+    assert(number >= 1 && number <= UpgradeCost::kTrackCount && "upgrade tracks are numbered 1 to 5");
+    return std::clamp(number, 1, UpgradeCost::kTrackCount) - 1;
 }
 
 }  // namespace
@@ -29,62 +42,39 @@ void UpgradeCost::Awake() {
     if (!thisBase) Log::ErrorFor(this, "UpgradeCost: no GamePlayManager on its object");
 }
 
+UpgradeCost::Track& UpgradeCost::track(int number) { return tracks[static_cast<size_t>(Clamped(number))]; }
+const UpgradeCost::Track& UpgradeCost::track(int number) const {
+    return tracks[static_cast<size_t>(Clamped(number))];
+}
+
 void UpgradeCost::SetAllNextData(const PlayerData& _data) {
-    currUpgrade1 = _data.upgradeValue1;
-    currUpgrade2 = _data.upgradeValue2;
-    currUpgrade3 = _data.upgradeValue3;
-    currUpgrade4 = _data.upgradeValue4;
-    currUpgrade5 = _data.upgradeValue5;
-    SetNextUpgrade1();
-    SetNextUpgrade2();
-    SetNextUpgrade3();
-    SetNextUpgrade4();
-    SetNextUpgrade5();
-}
-
-void UpgradeCost::SetNextUpgrade1() { m_nextUpgrade1Cost = NextPrice(currUpgrade1, maxUpgrade1, GetUpgrade1Value); }
-void UpgradeCost::SetNextUpgrade2() { m_nextUpgrade2Cost = NextPrice(currUpgrade2, maxUpgrade2, GetUpgrade2Value); }
-void UpgradeCost::SetNextUpgrade3() { m_nextUpgrade3Cost = NextPrice(currUpgrade3, maxUpgrade3, GetUpgrade3Value); }
-void UpgradeCost::SetNextUpgrade4() { m_nextUpgrade4Cost = NextPrice(currUpgrade4, maxUpgrade4, GetUpgrade4Value); }
-void UpgradeCost::SetNextUpgrade5() { m_nextUpgrade5Cost = NextPrice(currUpgrade5, maxUpgrade5, GetUpgrade5Value); }
-
-int64_t UpgradeCost::GetUpgrade1Value(int32_t index) { return TrackPrice(index, 100); }
-int64_t UpgradeCost::GetUpgrade2Value(int32_t index) { return TrackPrice(index, 75); }
-int64_t UpgradeCost::GetUpgrade3Value(int32_t index) { return TrackPrice(index, 50); }
-int64_t UpgradeCost::GetUpgrade4Value(int32_t index) { return TrackPrice(index, 50); }
-
-int64_t UpgradeCost::GetUpgrade5Value(int32_t index) {
-    // Two separately rounded float products, as balanced: 75 n while floats are exact.
-    const float scaled = static_cast<float>(index) * 7.5f;
-    return Saturating::FromFloat(scaled * 10.0f);
-}
-
-int32_t UpgradeCost::Check(int32_t& last, int64_t price, bool isForced) const {
-    if (last == kAtMaximum) return kAtMaximum;
-    if (last == kAffordable && !isForced) return kAffordable;
-    int32_t result = kAtMaximum;
-    if (price != 0) {
-        const GamePlayManager* flow = thisBase.Get();
-        result = flow && flow->CheckForSufficientCredit(price) ? kAffordable : kNotAffordable;
+    for (int number = 1; number <= kTrackCount; ++number) {
+        track(number).currUpgrade = _data.upgradeValue(number);
+        SetNextUpgrade(number);
     }
-    last = result;
-    return result;
 }
 
-int32_t UpgradeCost::OnCheckForUpdateUpgrade1(bool isForced) {
-    return Check(lastUpgrade1CheckVal, m_nextUpgrade1Cost, isForced);
+void UpgradeCost::SetNextUpgrade(int number) {
+    Track& t = track(number);
+    t.nextUpgradeCost = t.currUpgrade >= t.maxUpgrade ? 0 : GetUpgradeValue(number, t.currUpgrade);
 }
-int32_t UpgradeCost::OnCheckForUpdateUpgrade2(bool isForced) {
-    return Check(lastUpgrade2CheckVal, m_nextUpgrade2Cost, isForced);
+
+int64_t UpgradeCost::GetUpgradeValue(int number, int32_t index) {
+    const int i = Clamped(number);
+    return i == kTrackCount - 1 ? TrackFivePrice(index) : TrackPrice(index, kFactors[i]);
 }
-int32_t UpgradeCost::OnCheckForUpdateUpgrade3(bool isForced) {
-    return Check(lastUpgrade3CheckVal, m_nextUpgrade3Cost, isForced);
-}
-int32_t UpgradeCost::OnCheckForUpdateUpgrade4(bool isForced) {
-    return Check(lastUpgrade4CheckVal, m_nextUpgrade4Cost, isForced);
-}
-int32_t UpgradeCost::OnCheckForUpdateUpgrade5(bool isForced) {
-    return Check(lastUpgrade5CheckVal, m_nextUpgrade5Cost, isForced);
+
+int32_t UpgradeCost::OnCheckForUpdateUpgrade(int number, bool isForced) {
+    Track& t = track(number);
+    if (t.lastCheckVal == kAtMaximum) return kAtMaximum;
+    if (t.lastCheckVal == kAffordable && !isForced) return kAffordable;
+    int32_t result = kAtMaximum;
+    if (t.nextUpgradeCost != 0) {
+        const GamePlayManager* flow = thisBase.Get();
+        result = flow && flow->CheckForSufficientCredit(t.nextUpgradeCost) ? kAffordable : kNotAffordable;
+    }
+    t.lastCheckVal = result;
+    return result;
 }
 
 }  // namespace brakmoor

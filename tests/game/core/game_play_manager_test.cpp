@@ -68,26 +68,26 @@ TEST_P(GamePlayManagerLevelValues, ArriveOverThreeFramesForTheLevelReadAtTheStar
     const int32_t level = GetParam().savedLevel + 1;
     record().playerLevel = GetParam().savedLevel;
     const GamePlayManager::LevelValues want = GamePlayManager::LevelValuesFor(level);
-    flow->mediumEnemyHealth = flow->mediumEnemyDamage = flow->bossEnemyHealth = flow->bossEnemyDamage = -1;
+    flow->levelValues.mediumEnemyHealth = flow->levelValues.mediumEnemyDamage = flow->levelValues.bossEnemyHealth = flow->levelValues.bossEnemyDamage = -1;
 
     flow->StartRoutine(flow->CalculateValuesOnLevelUp());
     record().playerLevel = GetParam().savedLevel + 7;  // later stages keep the level read first
-    EXPECT_EQ(flow->propObsHealth, GamePlayManager::ValueForLevel(50, level));
-    EXPECT_EQ(flow->smallEnemyHealth, GamePlayManager::ValueForLevel(75, level));
-    EXPECT_EQ(flow->smallEnemyDamage, GamePlayManager::ValueForLevel(5, level));
-    EXPECT_EQ(flow->mediumEnemyHealth, -1);
-    EXPECT_EQ(flow->bossEnemyHealth, -1);
+    EXPECT_EQ(flow->levelValues.propObsHealth, GamePlayManager::ValueForLevel(50, level));
+    EXPECT_EQ(flow->levelValues.smallEnemyHealth, GamePlayManager::ValueForLevel(75, level));
+    EXPECT_EQ(flow->levelValues.smallEnemyDamage, GamePlayManager::ValueForLevel(5, level));
+    EXPECT_EQ(flow->levelValues.mediumEnemyHealth, -1);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, -1);
 
     game.Step(1);
-    EXPECT_EQ(flow->mediumEnemyHealth, GamePlayManager::ValueForLevel(100, level));
-    EXPECT_EQ(flow->mediumEnemyDamage, GamePlayManager::ValueForLevel(10, level));
-    EXPECT_EQ(flow->bossEnemyHealth, -1);
+    EXPECT_EQ(flow->levelValues.mediumEnemyHealth, GamePlayManager::ValueForLevel(100, level));
+    EXPECT_EQ(flow->levelValues.mediumEnemyDamage, GamePlayManager::ValueForLevel(10, level));
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, -1);
 
     game.Step(1);
-    EXPECT_EQ(flow->bossEnemyHealth, GamePlayManager::ValueForLevel(300, level));
-    EXPECT_EQ(flow->bossEnemyDamage, GamePlayManager::ValueForLevel(15, level));
-    EXPECT_EQ(flow->bossEnemyHealth, want.bossEnemyHealth);
-    EXPECT_EQ(flow->mediumEnemyDamage, want.mediumEnemyDamage);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, GamePlayManager::ValueForLevel(300, level));
+    EXPECT_EQ(flow->levelValues.bossEnemyDamage, GamePlayManager::ValueForLevel(15, level));
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, want.bossEnemyHealth);
+    EXPECT_EQ(flow->levelValues.mediumEnemyDamage, want.mediumEnemyDamage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GamePlayManagerLevelValues,
@@ -97,20 +97,20 @@ TEST_F(GamePlayManagerTest, LevelTwentyFourBossHasTheFloatRoundedHealth) {
     record().playerLevel = 23;
     flow->StartRoutine(flow->CalculateValuesOnLevelUp());
     game.Step(2);
-    EXPECT_EQ(flow->bossEnemyHealth, 15000000512);
-    EXPECT_EQ(flow->bossEnemyDamage, 750000000);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, 15000000512);
+    EXPECT_EQ(flow->levelValues.bossEnemyDamage, 750000000);
 }
 
 TEST_F(GamePlayManagerTest, ValuesDoNotChangeUntilTheRoutineRunsAgain) {
     flow->StartRoutine(flow->CalculateValuesOnLevelUp());
     game.Step(2);
-    EXPECT_EQ(flow->bossEnemyHealth, 300);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, 300);
     record().playerLevel = 1;
     game.Step(5);
-    EXPECT_EQ(flow->bossEnemyHealth, 300);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, 300);
     flow->StartRoutine(flow->CalculateValuesOnLevelUp());
     game.Step(2);
-    EXPECT_EQ(flow->bossEnemyHealth, 600);
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, 600);
 }
 
 struct GoldLevelCase {
@@ -128,7 +128,7 @@ TEST_P(GamePlayManagerGold, CoinsAreWorthTheirUpgradedValue) {
     ASSERT_TRUE(flow->AddGoldValue(1));
     ASSERT_TRUE(flow->AddGoldValue(5));
     ASSERT_TRUE(flow->AddGoldValue(10));
-    flow->GetUpgrade()->currUpgrade4 = GetParam().upgrade4;
+    flow->GetUpgrade()->track(4).currUpgrade = GetParam().upgrade4;
     flow->CalculateAllGoldValue();
     EXPECT_EQ(flow->OnGoldCollect(1), GetParam().small);
     EXPECT_EQ(flow->OnGoldCollect(5), GetParam().medium);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(UpgradeLevels, GamePlayManagerGold,
 
 TEST_F(GamePlayManagerTest, InitManagerAppliesTheSavedCoinUpgrade) {
     flow->AddGoldValue(5);
-    record().upgradeValue4 = 3;
+    record().upgradeValues[3] = 3;
     flow->InitManager();
     EXPECT_EQ(flow->OnGoldCollect(5), 7);
 }

@@ -156,9 +156,9 @@ TEST(MainDirector, LoadDataHandsLoadedProgressToTheGameFlow) {
     EXPECT_EQ(LocalDataManager::PlayerCredit(), 4321);
     const UpgradeCost* upgrades = GamePlayManager::Instance()->GetUpgrade();
     ASSERT_NE(upgrades, nullptr);
-    EXPECT_EQ(upgrades->currUpgrade1, 10);
-    EXPECT_EQ(upgrades->m_nextUpgrade1Cost, 10000);
-    EXPECT_EQ(GamePlayManager::Instance()->smallEnemyHealth, GamePlayManager::ValueForLevel(75, 10));
+    EXPECT_EQ(upgrades->track(1).currUpgrade, 10);
+    EXPECT_EQ(upgrades->track(1).nextUpgradeCost, 10000);
+    EXPECT_EQ(GamePlayManager::Instance()->levelValues.smallEnemyHealth, GamePlayManager::ValueForLevel(75, 10));
     EXPECT_EQ(GlobalClass::enableColor, Color(1, 1, 1, 1));
     EXPECT_EQ(GlobalClass::disableColor, Color(1, 1, 1, 0.5f));
 }

@@ -48,7 +48,7 @@ TEST(PlayAllocationsRoutine, LevelValuesAfterAWinAllocateNothing) {
     flow->StartRoutine(flow->CalculateValuesOnLevelUp());
     game.Step(3);
     EXPECT_EQ(count.Stop(), 0);
-    EXPECT_EQ(flow->bossEnemyHealth, GamePlayManager::ValueForLevel(300, 13));
+    EXPECT_EQ(flow->levelValues.bossEnemyHealth, GamePlayManager::ValueForLevel(300, 13));
 }
 
 }  // namespace

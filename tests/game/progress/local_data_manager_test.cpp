@@ -65,8 +65,8 @@ TEST_F(SavedProgress, FreshInstallWipesTheStoreAndSavesFirstValues) {
         EXPECT_TRUE(record.worldUnloackArray[0]);
         EXPECT_EQ(std::count(record.worldUnloackArray.begin(), record.worldUnloackArray.end(), true), 1);
         EXPECT_FLOAT_EQ(record.bossHealth, 1.0f);
-        EXPECT_EQ(record.upgradeValue1, 1);
-        EXPECT_EQ(record.upgradeValue5, 1);
+        EXPECT_EQ(record.upgradeValues[0], 1);
+        EXPECT_EQ(record.upgradeValues[4], 1);
         EXPECT_EQ(GlobalClass::VibrationLevel, 1);
         EXPECT_EQ(GlobalClass::SoundVoulme, 1);
         EXPECT_EQ(start.game().log().Count("first time saving"), 1);
@@ -95,8 +95,8 @@ TEST_F(SavedProgress, SecondStartBringsBackEverySavedValue) {
         data.SaveCredits();
         data.UnlockWorld(2);
         data.SetBossHealth(0.25f);
-        start.record().SetUpgrade2(4);
-        start.record().SetUpgrade5(3);
+        start.record().SetUpgrade(2, 4);
+        start.record().SetUpgrade(5, 3);
         GlobalClass::VibrationLevel = 0;
         data.SaveSounds();
         start.store().SetInt("some.other.component", 9);
@@ -114,14 +114,14 @@ TEST_F(SavedProgress, SecondStartBringsBackEverySavedValue) {
     EXPECT_TRUE(record.worldUnloackArray[2]);
     EXPECT_FALSE(record.worldUnloackArray[1]);
     EXPECT_FLOAT_EQ(record.bossHealth, 0.25f);
-    EXPECT_EQ(record.upgradeValue1, 1);
-    EXPECT_EQ(record.upgradeValue2, 4);
-    EXPECT_EQ(record.upgradeValue5, 3);
+    EXPECT_EQ(record.upgradeValues[0], 1);
+    EXPECT_EQ(record.upgradeValues[1], 4);
+    EXPECT_EQ(record.upgradeValues[4], 3);
     EXPECT_EQ(GlobalClass::VibrationLevel, 0);
     EXPECT_EQ(GlobalClass::SoundVoulme, 1);
     EXPECT_EQ(start.store().GetInt("some.other.component"), 9);
     // The upgrade levels reach the prices at start-up.
-    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->m_nextUpgrade2Cost, 4 * 75);
+    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->track(2).nextUpgradeCost, 4 * 75);
 }
 
 TEST_F(SavedProgress, StartAfterAnUpdateKeepsProgressAndRecordsTheNewVersion) {
@@ -156,7 +156,7 @@ TEST_F(SavedProgress, OnResetGameReturnsCoinsLevelAndWorldOnly) {
         LocalDataManager::SetPlayerCredit(10000);
         data.SaveCredits();
         data.UnlockWorld(1);
-        start.record().SetUpgrade1(3);
+        start.record().SetUpgrade(1, 3);
         data.SetBossHealth(0.5f);
         GlobalClass::SoundVoulme = 0;
         data.SaveSounds();
@@ -166,7 +166,7 @@ TEST_F(SavedProgress, OnResetGameReturnsCoinsLevelAndWorldOnly) {
         EXPECT_EQ(record.playerLevel, 0);
         EXPECT_EQ(record.playerCredit, 200);
         EXPECT_EQ(record.currWorldIndex, 0);
-        EXPECT_EQ(record.upgradeValue1, 3);
+        EXPECT_EQ(record.upgradeValues[0], 3);
         EXPECT_TRUE(record.worldUnloackArray[1]);
         EXPECT_FLOAT_EQ(record.bossHealth, 0.5f);
         EXPECT_EQ(GlobalClass::SoundVoulme, 0);
@@ -178,7 +178,7 @@ TEST_F(SavedProgress, OnResetGameReturnsCoinsLevelAndWorldOnly) {
     EXPECT_EQ(start.record().playerLevel, 0);
     EXPECT_EQ(start.record().playerCredit, 200);
     EXPECT_EQ(start.record().currWorldIndex, 0);
-    EXPECT_EQ(start.record().upgradeValue1, 3);
+    EXPECT_EQ(start.record().upgradeValues[0], 3);
 }
 
 TEST_F(SavedProgress, DebugBalanceIgnoresTheStoreUntilTheNextCoinChange) {
@@ -212,7 +212,7 @@ TEST_P(SavedWorldList, LoadsOneEntryPerPiece) {
     EXPECT_EQ(start.record().worldUnloackArray, GetParam().expected);
     EXPECT_EQ(start.game().log().Count("unreadable entries in the stored world list"), GetParam().unreadable ? 1 : 0);
     // The load went on to the end: the game flow got the loaded progress.
-    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->m_nextUpgrade1Cost, 100);
+    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->track(1).nextUpgradeCost, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,7 +241,7 @@ TEST_P(SavedBalance, ParsesDecimalTextOrFallsBackToTheFirstBalance) {
     start.LoadData();
     EXPECT_EQ(start.record().playerCredit, GetParam().expected);
     EXPECT_EQ(start.game().log().Count("is not a whole number"), GetParam().corrupt ? 1 : 0);
-    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->m_nextUpgrade1Cost, 100);
+    EXPECT_EQ(GamePlayManager::Instance()->GetUpgrade()->track(1).nextUpgradeCost, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +272,7 @@ TEST_P(SavedOutOfRange, LoadsAsTheDefaultWithOneLine) {
     const PlayerData& record = start.record();
     EXPECT_EQ(record.playerLevel, 0);
     EXPECT_EQ(record.currWorldIndex, 0);
-    EXPECT_EQ(record.upgradeValue3, 1);
+    EXPECT_EQ(record.upgradeValues[2], 1);
     EXPECT_EQ(start.game().log().Count(GetParam().logged), 1);
 }
 
@@ -371,7 +371,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FlushCase{"UnlockWorld", [](GameStart& s) { s.data().UnlockWorld(1); }, ".unlockedWorld",
                               "False|True|False|False|False|False|False|False|False|False|False|False|False|False|"
                               "False|False|False|False|False|False"},
-                    FlushCase{"SetUpgrade3", [](GameStart& s) { s.record().SetUpgrade3(6); }, ".upgrade3", "6"},
+                    FlushCase{"SetUpgrade3", [](GameStart& s) { s.record().SetUpgrade(3, 6); }, ".upgrade3", "6"},
                     FlushCase{"SaveSounds",
                               [](GameStart& s) {
                                   GlobalClass::SoundVoulme = 0;

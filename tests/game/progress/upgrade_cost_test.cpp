@@ -17,8 +17,6 @@ namespace {
 
 constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
 
-using PriceFunction = int64_t (*)(int32_t);
-
 struct PriceCase {
     int track;
     int32_t level;
@@ -27,16 +25,9 @@ struct PriceCase {
 
 void PrintTo(const PriceCase& c, std::ostream* out) { *out << "track " << c.track << " level " << c.level; }
 
-PriceFunction PriceOf(int track) {
-    static constexpr PriceFunction kPrices[] = {UpgradeCost::GetUpgrade1Value, UpgradeCost::GetUpgrade2Value,
-                                                UpgradeCost::GetUpgrade3Value, UpgradeCost::GetUpgrade4Value,
-                                                UpgradeCost::GetUpgrade5Value};
-    return kPrices[track - 1];
-}
-
 class UpgradePrice : public testing::TestWithParam<PriceCase> {};
 
-TEST_P(UpgradePrice, FollowsTheDecadeRule) { EXPECT_EQ(PriceOf(GetParam().track)(GetParam().level), GetParam().price); }
+TEST_P(UpgradePrice, FollowsTheDecadeRule) { EXPECT_EQ(UpgradeCost::GetUpgradeValue(GetParam().track, GetParam().level), GetParam().price); }
 
 INSTANTIATE_TEST_SUITE_P(
     TrackOne, UpgradePrice,
@@ -61,7 +52,7 @@ TEST(UpgradePriceRange, NeverFallsAsLevelsRise) {
     for (int track = 1; track <= 5; ++track) {
         int64_t previous = 0;
         for (int32_t level = 1; level <= 100000; ++level) {
-            const int64_t price = PriceOf(track)(level);
+            const int64_t price = UpgradeCost::GetUpgradeValue(track, level);
             ASSERT_GE(price, previous) << "track " << track << " level " << level;
             previous = price;
         }
@@ -86,43 +77,43 @@ protected:
 };
 
 TEST_F(UpgradeCostTest, MaximumsComeFromTheStartUpScene) {
-    EXPECT_EQ(upgrades->maxUpgrade1, 68);
-    EXPECT_EQ(upgrades->maxUpgrade2, 73);
-    EXPECT_EQ(upgrades->maxUpgrade3, 80);
-    EXPECT_EQ(upgrades->maxUpgrade4, 80);
-    EXPECT_EQ(upgrades->maxUpgrade5, 80);
+    EXPECT_EQ(upgrades->track(1).maxUpgrade, 68);
+    EXPECT_EQ(upgrades->track(2).maxUpgrade, 73);
+    EXPECT_EQ(upgrades->track(3).maxUpgrade, 80);
+    EXPECT_EQ(upgrades->track(4).maxUpgrade, 80);
+    EXPECT_EQ(upgrades->track(5).maxUpgrade, 80);
 }
 
 TEST_F(UpgradeCostTest, SetAllNextDataCopiesLevelsAndPricesThem) {
     PlayerData record;
-    record.upgradeValue1 = 9;
-    record.upgradeValue2 = 20;
-    record.upgradeValue3 = 80;  // at its maximum
-    record.upgradeValue4 = 2;
-    record.upgradeValue5 = 3;
+    record.upgradeValues[0] = 9;
+    record.upgradeValues[1] = 20;
+    record.upgradeValues[2] = 80;  // at its maximum
+    record.upgradeValues[3] = 2;
+    record.upgradeValues[4] = 3;
     upgrades->SetAllNextData(record);
-    EXPECT_EQ(upgrades->currUpgrade1, 9);
-    EXPECT_EQ(upgrades->currUpgrade3, 80);
-    EXPECT_EQ(upgrades->m_nextUpgrade1Cost, 900);
-    EXPECT_EQ(upgrades->m_nextUpgrade2Cost, 600000);
-    EXPECT_EQ(upgrades->m_nextUpgrade3Cost, 0);
-    EXPECT_EQ(upgrades->m_nextUpgrade4Cost, 100);
-    EXPECT_EQ(upgrades->m_nextUpgrade5Cost, 225);
+    EXPECT_EQ(upgrades->track(1).currUpgrade, 9);
+    EXPECT_EQ(upgrades->track(3).currUpgrade, 80);
+    EXPECT_EQ(upgrades->track(1).nextUpgradeCost, 900);
+    EXPECT_EQ(upgrades->track(2).nextUpgradeCost, 600000);
+    EXPECT_EQ(upgrades->track(3).nextUpgradeCost, 0);
+    EXPECT_EQ(upgrades->track(4).nextUpgradeCost, 100);
+    EXPECT_EQ(upgrades->track(5).nextUpgradeCost, 225);
 }
 
 TEST_F(UpgradeCostTest, TheLevelAfterNineCostsTenThousand) {
-    upgrades->currUpgrade1 = 10;  // level 9 just bought
-    upgrades->SetNextUpgrade1();
-    EXPECT_EQ(upgrades->m_nextUpgrade1Cost, 10000);
+    upgrades->track(1).currUpgrade = 10;  // level 9 just bought
+    upgrades->SetNextUpgrade(1);
+    EXPECT_EQ(upgrades->track(1).nextUpgradeCost, 10000);
 }
 
 TEST_F(UpgradeCostTest, TrackFiveAtItsMaximumHasNoPrice) {
-    upgrades->currUpgrade5 = 80;
-    upgrades->SetNextUpgrade5();
-    EXPECT_EQ(upgrades->m_nextUpgrade5Cost, 0);
-    upgrades->currUpgrade5 = 79;
-    upgrades->SetNextUpgrade5();
-    EXPECT_EQ(upgrades->m_nextUpgrade5Cost, 5925);
+    upgrades->track(5).currUpgrade = 80;
+    upgrades->SetNextUpgrade(5);
+    EXPECT_EQ(upgrades->track(5).nextUpgradeCost, 0);
+    upgrades->track(5).currUpgrade = 79;
+    upgrades->SetNextUpgrade(5);
+    EXPECT_EQ(upgrades->track(5).nextUpgradeCost, 5925);
 }
 
 // One affordability test: the balance at that moment, whether it is forced, what it reports.
@@ -143,18 +134,13 @@ void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 class UpgradeAffordability : public UpgradeCostTest, public testing::WithParamInterface<CheckCase> {};
 
 TEST_P(UpgradeAffordability, RemembersItsLastResult) {
-    using Check = int32_t (UpgradeCost::*)(bool);
-    const Check checks[] = {&UpgradeCost::OnCheckForUpdateUpgrade1, &UpgradeCost::OnCheckForUpdateUpgrade2,
-                            &UpgradeCost::OnCheckForUpdateUpgrade3, &UpgradeCost::OnCheckForUpdateUpgrade4,
-                            &UpgradeCost::OnCheckForUpdateUpgrade5};
-    int64_t* prices[] = {&upgrades->m_nextUpgrade1Cost, &upgrades->m_nextUpgrade2Cost, &upgrades->m_nextUpgrade3Cost,
-                         &upgrades->m_nextUpgrade4Cost, &upgrades->m_nextUpgrade5Cost};
-    for (int track = 0; track < 5; ++track) {
-        *prices[track] = GetParam().price;
+    for (int track = 1; track <= UpgradeCost::kTrackCount; ++track) {
+        upgrades->track(track).nextUpgradeCost = GetParam().price;
         for (size_t i = 0; i < GetParam().steps.size(); ++i) {
             const CheckStep& step = GetParam().steps[i];
             LocalDataManager::SetPlayerCredit(step.balance);
-            EXPECT_EQ((upgrades->*checks[track])(step.forced), step.result) << "track " << track + 1 << " step " << i;
+            EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade(track, step.forced), step.result)
+                << "track " << track << " step " << i;
         }
     }
 }
@@ -170,15 +156,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpgradeCostTest, ATrackThatReachesItsMaximumStaysFinal) {
     LocalDataManager::SetPlayerCredit(3000000000);
-    upgrades->currUpgrade1 = 67;
-    upgrades->SetNextUpgrade1();
-    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade1(true), 1);
-    upgrades->currUpgrade1 = 68;
-    upgrades->SetNextUpgrade1();
-    EXPECT_EQ(upgrades->m_nextUpgrade1Cost, 0);
-    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade1(true), -1);
-    upgrades->m_nextUpgrade1Cost = 5;  // whatever happens later, the track is done
-    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade1(true), -1);
+    upgrades->track(1).currUpgrade = 67;
+    upgrades->SetNextUpgrade(1);
+    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade(1, true), 1);
+    upgrades->track(1).currUpgrade = 68;
+    upgrades->SetNextUpgrade(1);
+    EXPECT_EQ(upgrades->track(1).nextUpgradeCost, 0);
+    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade(1, true), -1);
+    upgrades->track(1).nextUpgradeCost = 5;  // whatever happens later, the track is done
+    EXPECT_EQ(upgrades->OnCheckForUpdateUpgrade(1, true), -1);
 }
 
 }  // namespace
