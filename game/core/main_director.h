@@ -9,12 +9,16 @@
 
 namespace brakmoor {
 
+class ScreenBase;
+
 class MainDirector : public Component {
     BRAKMOOR_REFLECT(MainDirector)
 public:
     static constexpr std::string_view kPersistentTag = "DoNotDestroy";
 
     bool isGameLoad = false;
+    // The screen opened last; written by every screen as it opens.
+    static inline Ref<ScreenBase> _currentScreen;
 
     void Awake() override;
     void Start() override;

@@ -1,0 +1,187 @@
+#include "game/ui/game_play_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/ui/number_format.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
+#include "game/core/manager_instance.h"
+#include "game/progress/local_data_manager.h"
+#include "game/progress/number_handler.h"
+#include "game/progress/upgrade_cost.h"
+
+#include <string>
+
+namespace brakmoor {
+
+void GamePlayScreen::Awake() {
+    ScreenBase::Awake();
+    _instance = this;
+    initPos = transform()->localPosition();
+    m_currBase = GamePlayManager::Instance();
+    runnerIconPos = Vector3(0.0f, kRunnerY, 0.0f);
+}
+
+GamePlayScreen* GamePlayScreen::Instance() { return FindManager(_instance); }
+
+void GamePlayScreen::InitScreen() {
+    SetCoins(NumberHandler::GetString(LocalDataManager::PlayerCredit()));
+    SetDistance(0);
+    SetDestinationSlider(0.0f);
+    UpdateLevel(LocalDataManager::PlayerLevel() + 1);
+    ScreenBase::InitScreen();
+    OnScreenLoadComplete();
+    RefreshUpgradesData();
+    if (tutorialGO) tutorialGO->SetActive(false);
+    if (startObjects) startObjects->SetActive(true);
+    if (levelOverPopup) levelOverPopup->SetActive(false);
+}
+
+void GamePlayScreen::ExitScreen() {
+    ScreenBase::ExitScreen();
+    transform()->SetLocalPosition(initPos);
+}
+
+void GamePlayScreen::UpdateLevel(int32_t levelno) {
+    if (levelText) levelText->SetText("LEVEL : " + std::to_string(levelno));
+}
+
+void GamePlayScreen::SetDistance(int32_t distance) {
+    if (distCoveredTxt) distCoveredTxt->SetText(NumberFormat::Composite("{0} M", {int64_t{distance}}));
+}
+
+void GamePlayScreen::SetCoins(std::string_view _coins) {
+    if (Coins) Coins->SetText(_coins);
+}
+
+const std::string& GamePlayScreen::coinsText() const {
+    static const std::string kNone;
+    return Coins ? Coins->text() : kNone;
+}
+
+void GamePlayScreen::SetPlayerHealth(std::string_view health, double value) {
+    if (playerHeathText) playerHeathText->SetText(health);
+    if (playerHealthSlider) playerHealthSlider->SetFillAmount(static_cast<float>(value));
+}
+
+void GamePlayScreen::SetDestinationSlider(float value) {
+    if (destinaionSlider) destinaionSlider->SetFillAmount(value);
+    runnerIconPos.x = value * kRunnerTrack;
+    if (runnerIcon) runnerIcon->SetAnchoredPosition(Vector2(runnerIconPos.x, kRunnerY));
+}
+
+void GamePlayScreen::OnLevelOver(int32_t _level, std::string_view _levelCoins) {
+    if (levelOverLevelTxt) levelOverLevelTxt->SetText("LEVEL " + std::to_string(_level - 1));
+    if (levelOverPopup) levelOverPopup->SetActive(true);
+    if (levelOverCoinsTxt) levelOverCoinsTxt->SetText(_levelCoins);
+}
+
+float GamePlayScreen::GetPointForUpgradeLevel(int32_t _level, bool /*log*/) {
+    return static_cast<float>(_level % 10) / 10.0f;
+}
+
+std::string GamePlayScreen::CoinValueText(int32_t level) {
+    const int64_t percent = 20 * (static_cast<int64_t>(level) - 1);
+    return "+" + std::to_string(percent) + "%";
+}
+
+void GamePlayScreen::RefreshUpgradesData() {
+    GamePlayManager* flow = m_currBase.Get();
+    if (!flow) flow = m_currBase = GamePlayManager::Instance();
+    const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
+    if (!upgrades) return;
+    const int64_t credit = LocalDataManager::PlayerCredit();
+    if (upgrade1LevelText) {
+        upgrade1LevelText->SetText(NumberHandler::GetString(
+            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseHealth, upgrades->currUpgrade1, false)));
+    }
+    if (upgrade2LevelText) {
+        upgrade2LevelText->SetText(NumberHandler::GetString(
+            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseGunDmg, upgrades->currUpgrade2, false)));
+    }
+    if (upgrade3LevelText) {
+        upgrade3LevelText->SetText(NumberHandler::GetString(
+            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, upgrades->currUpgrade3, false)));
+    }
+    if (upgrade4LevelText) upgrade4LevelText->SetText(CoinValueText(upgrades->currUpgrade4));
+    RefreshUpgrade(incUpgrade1, upgrade1FillImage, upgrades->currUpgrade1, upgrades->m_nextUpgrade1Cost,
+                   upgrades->m_nextUpgrade1Cost < credit);
+    RefreshUpgrade(incUpgrade2, upgrade2FillImage, upgrades->currUpgrade2, upgrades->m_nextUpgrade2Cost,
+                   upgrades->m_nextUpgrade2Cost < credit);
+    RefreshUpgrade(incUpgrade3, upgrade3FillImage, upgrades->currUpgrade3, upgrades->m_nextUpgrade3Cost,
+                   upgrades->m_nextUpgrade3Cost < credit);
+    RefreshUpgrade(incUpgrade4, upgrade4FillImage, upgrades->currUpgrade4, upgrades->m_nextUpgrade4Cost,
+                   upgrades->m_nextUpgrade4Cost < credit);
+}
+
+void GamePlayScreen::RefreshUpgrade(Button* button, Image* fill, int32_t level, int64_t price, bool affordable) {
+    if (fill) fill->SetFillAmount(GetPointForUpgradeLevel(level));
+    Text* label = button ? button->GetComponentInChildren<Text>(true) : nullptr;
+    if (price != 0) {
+        if (label) label->SetText(NumberHandler::GetString(price));
+        SetUpgradeButton(button, affordable);
+        return;
+    }
+    SetUpgradeButton(button, false);
+    if (label) label->SetText("MAX");
+    if (fill) fill->SetFillAmount(1.0f);
+}
+
+void GamePlayScreen::SetUpgradeButton(Button* button, bool status) {
+    if (!button) return;
+    button->SetEnabled(status);
+    if (Graphic* graphic = button->targetGraphic()) {
+        graphic->SetColor(status ? GlobalClass::enableColor : GlobalClass::disableColor);
+    }
+}
+
+void GamePlayScreen::SetUpgrade1Button(bool status) { SetUpgradeButton(incUpgrade1, status); }
+void GamePlayScreen::SetUpgrade2Button(bool status) { SetUpgradeButton(incUpgrade2, status); }
+void GamePlayScreen::SetUpgrade3Button(bool status) { SetUpgradeButton(incUpgrade3, status); }
+void GamePlayScreen::SetUpgrade4Button(bool status) { SetUpgradeButton(incUpgrade4, status); }
+
+void GamePlayScreen::ButtonTouchDown(Button* /*button*/) { isButtonTouchDown = true; }
+
+void GamePlayScreen::ButtonTouchUP(Button* /*button*/) { isButtonTouchDown = false; }
+
+void GamePlayScreen::ButtonClick(Button* button) {
+    ScreenBase::ButtonClick(button);
+    isButtonTouchDown = false;
+    GamePlayManager* flow = m_currBase.Get();
+    if (!flow) flow = m_currBase = GamePlayManager::Instance();
+    if (!flow || !button) return;
+    GameObject* manager = flow->gameObject();
+    manager->SendMessage("OnButtonClick");
+    const int upgrade = button == incUpgrade1.Get()   ? 1
+                        : button == incUpgrade2.Get() ? 2
+                        : button == incUpgrade3.Get() ? 3
+                        : button == incUpgrade4.Get() ? 4
+                                                      : 0;
+    if (upgrade != 0) {
+        static constexpr std::string_view kUpgrades[] = {"OnUpgrade1", "OnUpgrade2", "OnUpgrade3", "OnUpgrade4"};
+        manager->SendMessage(kUpgrades[upgrade - 1]);
+        RefreshUpgradesData();
+        return;
+    }
+    const std::string& name = button->name();
+    if (name == "Start") {
+        if (startObjects) startObjects->SetActive(false);
+        manager->SendMessage("StartGameplay");
+        if (tutorialGO) tutorialGO->SetActive(true);
+        // A run that ended early must not hide this run's tutorial.
+        CancelInvoke("HideTutorial");
+        Invoke("HideTutorial", kTutorialSeconds);
+    } else if (name == "Close") {
+        // The reward is paid once per popup, however many taps reach the button.
+        if (levelOverPopup && !levelOverPopup->activeSelf()) return;
+        if (levelOverPopup) levelOverPopup->SetActive(false);
+        manager->SendMessage("OnClosePopUp");
+    }
+}
+
+void GamePlayScreen::HideTutorial() {
+    if (tutorialGO) tutorialGO->SetActive(false);
+    tutorialShown = true;
+}
+
+}  // namespace brakmoor
