@@ -74,6 +74,13 @@ function(brakmoor_link target visibility)
     endif()
   endforeach()
   brakmoor_link_order(ordered ${ARGN})
+  # A target linked in several calls (the benchmark, one call per area) gets each
+  # archive once; whole archives need no particular order among themselves.
+  get_property(linked TARGET ${target} PROPERTY BRAKMOOR_LINKED)
+  if(linked)
+    list(REMOVE_ITEM ordered ${linked})
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY BRAKMOOR_LINKED ${ordered})
   target_link_libraries(${target} ${visibility} ${others} ${ordered})
   foreach(lib IN LISTS ordered)
     set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)

@@ -90,28 +90,22 @@ void GamePlayScreen::RefreshUpgradesData() {
     if (!flow) flow = m_currBase = GamePlayManager::Instance();
     const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
     if (!upgrades) return;
+    const int32_t bases[] = {GlobalClass::baseHealth, GlobalClass::baseGunDmg, GlobalClass::baseSwdDmg};
+    Text* values[] = {upgrade1LevelText, upgrade2LevelText, upgrade3LevelText, upgrade4LevelText};
+    Button* buttons[] = {incUpgrade1, incUpgrade2, incUpgrade3, incUpgrade4};
+    Image* fills[] = {upgrade1FillImage, upgrade2FillImage, upgrade3FillImage, upgrade4FillImage};
     const int64_t credit = LocalDataManager::PlayerCredit();
-    if (upgrade1LevelText) {
-        upgrade1LevelText->SetText(NumberHandler::GetString(
-            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseHealth, upgrades->currUpgrade1, false)));
+    for (int i = 0; i < 4; ++i) {
+        const int32_t level = upgrades->currUpgrade(i + 1);
+        if (values[i]) {
+            values[i]->SetText(i < 3 ? NumberHandler::GetString(GamePlayManager::ValueForUpgradeLevel(bases[i], level, false))
+                                     : CoinValueText(level));
+        }
     }
-    if (upgrade2LevelText) {
-        upgrade2LevelText->SetText(NumberHandler::GetString(
-            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseGunDmg, upgrades->currUpgrade2, false)));
+    for (int i = 0; i < 4; ++i) {
+        const int64_t price = upgrades->nextUpgradeCost(i + 1);
+        RefreshUpgrade(buttons[i], fills[i], upgrades->currUpgrade(i + 1), price, price < credit);
     }
-    if (upgrade3LevelText) {
-        upgrade3LevelText->SetText(NumberHandler::GetString(
-            GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, upgrades->currUpgrade3, false)));
-    }
-    if (upgrade4LevelText) upgrade4LevelText->SetText(CoinValueText(upgrades->currUpgrade4));
-    RefreshUpgrade(incUpgrade1, upgrade1FillImage, upgrades->currUpgrade1, upgrades->m_nextUpgrade1Cost,
-                   upgrades->m_nextUpgrade1Cost < credit);
-    RefreshUpgrade(incUpgrade2, upgrade2FillImage, upgrades->currUpgrade2, upgrades->m_nextUpgrade2Cost,
-                   upgrades->m_nextUpgrade2Cost < credit);
-    RefreshUpgrade(incUpgrade3, upgrade3FillImage, upgrades->currUpgrade3, upgrades->m_nextUpgrade3Cost,
-                   upgrades->m_nextUpgrade3Cost < credit);
-    RefreshUpgrade(incUpgrade4, upgrade4FillImage, upgrades->currUpgrade4, upgrades->m_nextUpgrade4Cost,
-                   upgrades->m_nextUpgrade4Cost < credit);
 }
 
 void GamePlayScreen::RefreshUpgrade(Button* button, Image* fill, int32_t level, int64_t price, bool affordable) {
