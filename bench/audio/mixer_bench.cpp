@@ -5,7 +5,7 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,18 +4,13 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/clip_parser.h"
 #include "engine/anim/controller_parser.h"
-#include "engine/core/engine.h"
 #include "engine/data/asset.h"
+#include "engine/data/asset_root.h"
 #include "engine/data/data_check.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 namespace brakmoor {
 namespace {
-
-std::string AssetRoot() {
-    Engine* engine = Engine::TryInstance();
-    return engine ? engine->assetRoot() : std::string("data");
-}
 
 std::string Joined(const std::vector<std::string>& errors) {
     std::string text;
@@ -29,7 +24,7 @@ std::shared_ptr<const AnimationClip> ResolveClip(const std::string& path, std::s
 
 std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& error) {
     std::string text;
-    if (!ReadTextFile(AssetRoot() + "/" + path, text)) {
+    if (!ReadTextFile(AssetFilePath(path), text)) {
         error = "no such file";
         return nullptr;
     }
@@ -41,7 +36,7 @@ std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& er
 
 std::shared_ptr<AnimatorController> LoadController(const std::string& path, std::string& error) {
     std::string text;
-    if (!ReadTextFile(AssetRoot() + "/" + path, text)) {
+    if (!ReadTextFile(AssetFilePath(path), text)) {
         error = "no such file";
         return nullptr;
     }

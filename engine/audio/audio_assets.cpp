@@ -4,23 +4,18 @@
 #include "engine/audio/audio_file_decoder.h"
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth.h"
-#include "engine/core/engine.h"
 #include "engine/data/asset.h"
+#include "engine/data/asset_root.h"
 #include "engine/data/data_check.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 #include <filesystem>
 
 namespace brakmoor {
 namespace {
 
-std::string AssetRoot() {
-    Engine* engine = Engine::TryInstance();
-    return engine ? engine->assetRoot() : std::string("data");
-}
-
 std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string& error) {
-    const std::string file = AssetRoot() + "/" + path;
+    const std::string file = AssetFilePath(path);
     if (std::filesystem::path(path).extension() != ".json") return DecodeAudioFile(file, error);
     std::string text;
     if (!ReadTextFile(file, text)) {

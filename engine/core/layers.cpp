@@ -1,7 +1,8 @@
 #include "engine/core/layers.h"
 
+#include "engine/data/file_line.h"
 #include "engine/data/json.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 namespace brakmoor {
 
@@ -25,19 +26,19 @@ bool Layers::Load(const std::string& assetRoot, std::string& error) {
     JsonError parseError;
     auto document = ParseJson(text, parseError);
     if (!document) {
-        error = "physics.json:" + std::to_string(parseError.line) + ": " + parseError.message;
+        error = FileLine("physics.json", parseError.line, parseError.message);
         return false;
     }
     const JsonValue* layers = document->Find("layers");
     if (!layers) return true;
     if (!layers->isArray() || layers->items().size() > 32) {
-        error = "physics.json:" + std::to_string(layers->line()) + ": \"layers\" must list at most 32 names";
+        error = FileLine("physics.json", layers->line(), "\"layers\" must list at most 32 names");
         return false;
     }
     for (size_t i = 0; i < layers->items().size(); ++i) {
         const JsonValue& name = layers->items()[i];
         if (!name.isString()) {
-            error = "physics.json:" + std::to_string(name.line()) + ": a layer name must be a string";
+            error = FileLine("physics.json", name.line(), "a layer name must be a string");
             return false;
         }
         names_[i] = name.string();

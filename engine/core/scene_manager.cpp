@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 namespace brakmoor {
 

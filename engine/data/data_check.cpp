@@ -2,8 +2,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/file_line.h"
 #include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,7 +34,7 @@ std::vector<std::string> DataCheck::Run(const std::string& root) {
         }
     }
     if (error) {
-        errors.push_back(root + ":0: cannot list the data folder: " + error.message());
+        errors.push_back(FileLine(root, 0, "cannot list the data folder: " + error.message()));
         return errors;
     }
     std::sort(files.begin(), files.end());
@@ -40,12 +42,12 @@ std::vector<std::string> DataCheck::Run(const std::string& root) {
     for (const std::string& file : files) {
         std::string text;
         if (!ReadTextFile(root + "/" + file, text)) {
-            errors.push_back(file + ":0: cannot read the file");
+            errors.push_back(FileLine(file, 0, "cannot read the file"));
             continue;
         }
         JsonError parseError;
         if (!ParseJson(text, parseError)) {
-            errors.push_back(file + ":" + std::to_string(parseError.line) + ": " + parseError.message);
+            errors.push_back(FileLine(file, parseError.line, parseError.message));
             continue;
         }
         const std::string folder = file.substr(0, file.find('/'));

@@ -4,6 +4,7 @@
 // never goes unseen.
 
 #include "engine/core/math.h"
+#include "engine/data/file_line.h"
 #include "engine/data/json.h"
 
 #include <initializer_list>
@@ -22,7 +23,7 @@ public:
     size_t errorCount() const { return errors_.size(); }
 
     void Error(int line, std::string_view message) {
-        errors_.push_back(Concat({file_, ":", std::to_string(line), ": ", message}));
+        errors_.push_back(FileLine(file_, line, message));
     }
 
     // Appends in one buffer: chains of string + trip a false -Wrestrict in GCC 12 at -O3.

@@ -1,14 +1,19 @@
 #include "engine/data/load_context.h"
 
+#include "engine/data/file_line.h"
+
 #include <string>
 
 namespace brakmoor {
 
 void LoadContext::Error(int line, std::string_view message) {
-    std::string text = file_ + ":" + std::to_string(line) + ": ";
-    if (!field_.empty()) text += field_ + ": ";
-    text += message;
-    AddRawError(std::move(text));
+    if (field_.empty()) {
+        AddRawError(FileLine(file_, line, message));
+        return;
+    }
+    std::string text = field_;
+    text.append(": ").append(message);
+    AddRawError(FileLine(file_, line, text));
 }
 
 void LoadContext::AddRawError(std::string line) {

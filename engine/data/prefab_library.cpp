@@ -8,22 +8,12 @@
 #include "engine/core/world.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json.h"
+#include "engine/data/file_line.h"
 #include "engine/data/load_context.h"
+#include "engine/data/read_text_file.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace brakmoor {
-
-bool ReadTextFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = buffer.str();
-    return true;
-}
 
 std::string PrefabLibrary::PrefabFile(std::string_view path) { return "prefabs/" + std::string(path) + ".json"; }
 
@@ -37,7 +27,7 @@ public:
     bool ReadDocument(JsonValue& document) {
         std::string text;
         if (!ReadTextFile(library_.assetRoot() + "/" + file(), text)) {
-            AddRawError(file() + ":0: cannot read the file");
+            AddRawError(FileLine(file(), 0, "cannot read the file"));
             return false;
         }
         return ParseDocument(text, document);
@@ -47,7 +37,7 @@ public:
         JsonError error;
         auto parsed = ParseJson(text, error);
         if (!parsed) {
-            AddRawError(file() + ":" + std::to_string(error.line) + ": " + error.message);
+            AddRawError(FileLine(file(), error.line, error.message));
             return false;
         }
         document = std::move(*parsed);
@@ -332,7 +322,7 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
         if (it->second) return it->second;
     }
     if (const std::string cycle = CycleThrough(path); !cycle.empty()) {
-        errors.push_back(PrefabFile(path) + ":1: prefab reference cycle: " + cycle);
+        errors.push_back(FileLine(PrefabFile(path), 1, "prefab reference cycle: " + cycle));
         return nullptr;
     }
     loading_.push_back(path);

@@ -42,7 +42,4 @@ private:
     std::vector<std::string> loading_;  // prefab paths being loaded, to catch cycles
 };
 
-// Reads a whole file; false when it cannot.
-bool ReadTextFile(const std::string& path, std::string& text);
-
 }  // namespace brakmoor

@@ -1,17 +1,14 @@
 #include "engine/physics/physics_settings.h"
 
 #include "engine/data/data_check.h"
+#include "engine/data/file_line.h"
 #include "engine/data/json.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 
 #include <cmath>
 
 namespace brakmoor {
 namespace {
-
-std::string At(const std::string& file, int line, const std::string& message) {
-    return file + ":" + std::to_string(line) + ": " + message;
-}
 
 // A layer given by name (looked up in the file's own list) or by number.
 int ReadLayer(const JsonValue& value, const JsonValue* names) {
@@ -54,11 +51,11 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& file, st
     JsonError parseError;
     auto document = ParseJson(text, parseError);
     if (!document) {
-        errors.push_back(At(file, parseError.line, parseError.message));
+        errors.push_back(FileLine(file, parseError.line, parseError.message));
         return false;
     }
     if (!document->isObject()) {
-        errors.push_back(At(file, document->line(), "physics settings must be an object"));
+        errors.push_back(FileLine(file, document->line(), "physics settings must be an object"));
         return false;
     }
     const JsonValue* names = document->Find("layers");
@@ -69,28 +66,28 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& file, st
             ok = value->items()[i].isNumber() && std::isfinite(value->items()[i].number());
             if (ok) parsed.gravity[static_cast<glm::length_t>(i)] = static_cast<float>(value->items()[i].number());
         }
-        if (!ok) errors.push_back(At(file, value->line(), "\"gravity\" must be three finite numbers"));
+        if (!ok) errors.push_back(FileLine(file, value->line(), "\"gravity\" must be three finite numbers"));
     }
     if (const JsonValue* value = document->Find("worldExtent")) {
         if (!value->isNumber() || !(value->number() >= 1.0 && value->number() <= 1e6)) {
-            errors.push_back(At(file, value->line(), "\"worldExtent\" must be a number from 1 to 1000000"));
+            errors.push_back(FileLine(file, value->line(), "\"worldExtent\" must be a number from 1 to 1000000"));
         } else {
             parsed.worldExtent = static_cast<float>(value->number());
         }
     }
     if (const JsonValue* value = document->Find("ignoreCollisions")) {
         if (!value->isArray()) {
-            errors.push_back(At(file, value->line(), "\"ignoreCollisions\" must be a list of layer pairs"));
+            errors.push_back(FileLine(file, value->line(), "\"ignoreCollisions\" must be a list of layer pairs"));
         } else {
             for (const JsonValue& pair : value->items()) {
                 if (!pair.isArray() || pair.items().size() != 2) {
-                    errors.push_back(At(file, pair.line(), "a collision pair must list two layers"));
+                    errors.push_back(FileLine(file, pair.line(), "a collision pair must list two layers"));
                     continue;
                 }
                 const int a = ReadLayer(pair.items()[0], names);
                 const int b = ReadLayer(pair.items()[1], names);
                 if (a < 0 || b < 0) {
-                    errors.push_back(At(file, pair.line(), "a collision pair names an unknown layer"));
+                    errors.push_back(FileLine(file, pair.line(), "a collision pair names an unknown layer"));
                     continue;
                 }
                 parsed.IgnoreLayerCollision(a, b, true);

@@ -1,7 +1,7 @@
 #include "engine/render/texture.h"
 
-#include "engine/core/engine.h"
 #include "engine/data/asset.h"
+#include "engine/data/asset_root.h"
 #include "engine/platform/image_decoder.h"
 
 #include <fstream>
@@ -14,12 +14,6 @@ namespace {
 bool SizeFits(int width, int height, size_t bytes) {
     if (width <= 0 || height <= 0 || width > Texture::kMaxSize || height > Texture::kMaxSize) return false;
     return bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-}
-
-std::string AssetPath(const std::string& path) {
-    const Engine* engine = Engine::TryInstance();
-    const std::string root = engine ? engine->assetRoot() : std::string("data");
-    return root + "/" + path;
 }
 
 // Registered once for the process; the library is linked whole, so this always runs.
@@ -64,7 +58,7 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes, std::string& er
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
-    std::ifstream file(AssetPath(path), std::ios::binary);
+    std::ifstream file(AssetFilePath(path), std::ios::binary);
     if (!file) {
         error = "no such file";
         return nullptr;

@@ -3,7 +3,7 @@
 
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 #include "tests/engine/audio/audio_test_clips.h"
 #include "tests/support/game_harness.h"
 

@@ -4,7 +4,7 @@
 #include "game/core/main_director.h"
 
 #include "engine/core/scene_manager.h"
-#include "engine/data/prefab_library.h"
+#include "engine/data/read_text_file.h"
 #include "engine/platform/app.h"
 #include "engine/platform/prefs.h"
 #include "game/core/game_play_manager.h"
