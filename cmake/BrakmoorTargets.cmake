@@ -66,6 +66,13 @@ endfunction()
 # archive is listed once, dependents first, so none is repeated inside --whole-archive.
 # Call it after every engine and game library is defined (app/, tests/, bench/, fuzz/).
 function(brakmoor_link target visibility)
+  # A target that gathers its libraries from several folders (the benchmarks) links
+  # them in one call at the end, so every archive lands once, in dependency order.
+  get_property(deferred TARGET ${target} PROPERTY BRAKMOOR_DEFER_LINK)
+  if(deferred)
+    set_property(TARGET ${target} APPEND PROPERTY BRAKMOOR_DEFERRED_LIBS ${ARGN})
+    return()
+  endif()
   get_property(known GLOBAL PROPERTY BRAKMOOR_APP_LIBS)
   set(others "")
   foreach(lib IN LISTS ARGN)

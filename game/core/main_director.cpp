@@ -6,6 +6,7 @@
 #include "game/core/global_class.h"
 #include "game/core/manager_instance.h"
 #include "game/progress/local_data_manager.h"
+#include "game/services/audio_manager.h"
 
 #include <vector>
 
@@ -43,6 +44,8 @@ void MainDirector::LoadData() {
 }
 
 void MainDirector::OnDataLoadComplete() {
+    // The music started before the saved sound switch was known.
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMuteBG();
     if (GamePlayManager* flow = GamePlayManager::Instance()) {
         flow->InitManager();
     } else {

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -55,16 +56,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainDirectorScreen,
                                          ScreenCase{0, 960, false}, ScreenCase{540, 0, false}));
 
 // A start-up scene of our own next to a world scene, to see what a world load keeps.
-std::string ShippedStartup() {
+// The sounds its managers name come along.
+std::string ShippedStartup(const TempData& data) {
     std::string text;
     EXPECT_TRUE(ReadTextFile(TestAssetRoot() + "/scenes/startup.json", text));
+    std::filesystem::copy(TestAssetRoot() + "/audio", data.root() + "/audio");
     return text;
 }
 
 TEST(MainDirectorPersistence, ShippedManagersSurviveTheWorldScene) {
     TempData data;
     data.Write("scenes/index.json", R"({"scenes": ["startup", "world"]})");
-    data.Write("scenes/startup.json", ShippedStartup());
+    data.Write("scenes/startup.json", ShippedStartup(data));
     data.Write("scenes/world.json", R"({"objects": [{"name": "Ground"}]})");
     GameHarness game({.scene = "startup", .assetRoot = data.root()});
     std::vector<GameObject*> tagged;
@@ -112,7 +115,7 @@ TEST(MainDirectorPersistence, OnlyActiveTaggedObjectsAreKept) {
 TEST(MainDirectorPersistence, HappensBeforeTheFirstFrameEnds) {
     TempData data;
     data.Write("scenes/index.json", R"({"scenes": ["startup", "world"]})");
-    data.Write("scenes/startup.json", ShippedStartup());
+    data.Write("scenes/startup.json", ShippedStartup(data));
     data.Write("scenes/world.json", R"({"objects": []})");
     GameHarness game({.scene = "startup", .assetRoot = data.root()});
     Ref<GameObject> managers = game.Find("Managers");
