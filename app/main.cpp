@@ -16,6 +16,7 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 #include <charconv>
 #include <cstdio>
@@ -74,8 +75,8 @@ bool SaveScreenshot(const Display& display, const std::string& path) {
 int RunDisplayed(Engine& engine, const AppOptions& options) {
     const bool offscreen = options.mode == AppMode::Offscreen;
     std::string error;
-    auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Instance().screenWidth(),
-                                 App::Instance().screenHeight(), error);
+    auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Global().screenWidth(),
+                                 App::Global().screenHeight(), error);
     if (!display) {
         Log::Error("{}", error);
         return 1;
@@ -83,13 +84,13 @@ int RunDisplayed(Engine& engine, const AppOptions& options) {
     display->SetEventListener([](const SDL_Event& event) { InputSystem::Instance().HandleSdlEvent(&event); });
     RenderSystem renderer(*display);
     if (!renderer.ok()) return 1;
-    FramePacer pacer(App::Instance().targetFrameRate());
+    FramePacer pacer(App::Global().targetFrameRate());
     const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
     int shot = 0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!display->PumpEvents() || App::Instance().quitRequested()) break;
+        if (!display->PumpEvents() || App::Global().quitRequested()) break;
         // Offscreen frames are fixed like headless ones, so screenshots repeat exactly.
-        pacer.SetTargetFrameRate(App::Instance().targetFrameRate());
+        pacer.SetTargetFrameRate(App::Global().targetFrameRate());
         engine.Frame(offscreen ? 1.0 / 45.0 : pacer.Wait());
         display->Present();
         if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
@@ -108,6 +109,7 @@ int Run(const AppOptions& options) {
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
     AudioSystem::Start();  // before the first scene, so its sounds decode for the device
+    UiSystem::Instance();  // runs the GUI pass even in a scene without a canvas
     std::string error;
     if (!Layers::Instance().Load(root, error)) {
         Log::Error("{}", error);

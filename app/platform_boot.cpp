@@ -11,16 +11,16 @@ namespace brakmoor {
 
 PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) : engine_(engine) {
     dataDirectory_ = DataDirectory::Prepare(dataDirOverride);
-    App& app = App::Instance();
+    App& app = App::Global();
     if (dataDirectory_.empty()) {
         // The store stays without a file: play goes on from memory and every Save says it failed.
         Log::Warning("no data directory; progress is kept in memory for this run and cannot be saved");
     } else {
         app.SetDataDirectory(dataDirectory_);
         if (!Log::OpenFile(dataDirectory_ + "/brakmoor.log")) Log::Warning("cannot write the log file");
-        Prefs::Instance().Open(dataDirectory_ + "/" + Prefs::kFileName);
+        Prefs::Global().Open(dataDirectory_ + "/" + Prefs::kFileName);
     }
-    engine.AddSystem(&PlatformSystem::Instance());
+    engine.AddSystem(&PlatformSystem::Global());
     // Components hear of pause and quit first; the store commits after them.
     listener_ = app.AddListener([&engine](AppEvent event) {
         switch (event) {
@@ -32,9 +32,9 @@ PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) :
 }
 
 PlatformBoot::~PlatformBoot() {
-    App::Instance().RaiseQuit();
-    App::Instance().RemoveListener(listener_);
-    engine_.RemoveSystem(&PlatformSystem::Instance());
+    App::Global().RaiseQuit();
+    App::Global().RemoveListener(listener_);
+    engine_.RemoveSystem(&PlatformSystem::Global());
     Log::CloseFile();
 }
 

@@ -14,7 +14,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
-#include "engine/render/render_hooks.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 
@@ -33,11 +33,6 @@ struct BenchUi {
     UiDrawList list;
     const UiDrawList* lists[1] = {&list};
     std::shared_ptr<Texture> atlas = Texture::Solid(64, 64, 255, 255, 255, 255);
-    static BenchUi& Instance() {
-        static BenchUi ui;
-        return ui;
-    }
-    static std::span<const UiDrawList* const> Lists() { return Instance().lists; }
 };
 
 void BM_ShowcaseFrame(benchmark::State& state) {
@@ -95,9 +90,9 @@ void BM_ShowcaseFrame(benchmark::State& state) {
         object->AddComponent<ParticleSystemRenderer>()->SetSharedMaterial(spark);
         systems.push_back(system);
     }
-    FillUiQuads(BenchUi::Instance().list, BenchUi::Instance().atlas.get());
-    const RenderHooks::UiLists savedUi = RenderHooks::Instance().uiLists;
-    RenderHooks::Instance().uiLists = &BenchUi::Lists;
+    BenchUi ui;
+    FillUiQuads(ui.list, ui.atlas.get());
+    RenderRegistry::Instance().uiLists = ui.lists;
     for (int i = 0; i < 5; ++i) engine.Frame(1.0 / 45.0);
     for (ParticleSystem* system : systems) system->Pause(false);
 
@@ -110,7 +105,7 @@ void BM_ShowcaseFrame(benchmark::State& state) {
     state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
     state.counters["renderersDrawn"] = stats.renderersDrawn;
     state.counters["uiCommands"] = stats.uiCommands;
-    RenderHooks::Instance().uiLists = savedUi;
+    RenderRegistry::Instance().uiLists = {};
 }
 BENCHMARK(BM_ShowcaseFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,7 @@
 
 #include "bench/render/bench_scene.h"
 #include "engine/render/texture.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <memory>
 

@@ -33,7 +33,7 @@ RectTransform* Element(Transform* parent, Vector2 position, Vector2 size) {
 }
 
 Canvas* MakeCanvas() {
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     GameObject* root = GameObject::Create("Canvas");
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();

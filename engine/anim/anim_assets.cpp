@@ -19,7 +19,7 @@ std::string Joined(const std::vector<std::string>& errors) {
 }
 
 std::shared_ptr<const AnimationClip> ResolveClip(const std::string& path, std::string& error) {
-    return AssetLibrary::Instance().Load<AnimationClip>(path, error);
+    return AssetLibrary::Load<AnimationClip>(path, error);
 }
 
 std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& error) {
@@ -48,8 +48,8 @@ std::shared_ptr<AnimatorController> LoadController(const std::string& path, std:
 
 struct Registration {
     Registration() {
-        AssetLibrary::Instance().RegisterLoader<AnimationClip>(LoadClip);
-        AssetLibrary::Instance().RegisterLoader<AnimatorController>(LoadController);
+        AssetLibrary::RegisterLoader<AnimationClip>(LoadClip);
+        AssetLibrary::RegisterLoader<AnimatorController>(LoadController);
         DataCheck::RegisterValidator("animations", [](const std::string& file, const std::string& text,
                                                       std::vector<std::string>& errors) {
             ParseAnimationClip(text, file, errors);

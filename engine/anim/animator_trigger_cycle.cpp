@@ -14,7 +14,7 @@ void AnimatorTriggerCycle::Awake() {
         if (text.starts_with(kSwap)) {
             const std::string path = text.substr(kSwap.size());
             std::string error;
-            auto controller = AssetLibrary::Instance().Load<AnimatorController>(path, error);
+            auto controller = AssetLibrary::Load<AnimatorController>(path, error);
             if (!controller) {
                 Log::WarningFor(this, "AnimatorTriggerCycle: cannot load \"{}\": {}", path, error);
                 continue;

@@ -33,7 +33,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string& e
 
 struct Registration {
     Registration() {
-        AssetLibrary::Instance().RegisterLoader<AudioClip>(LoadAudioClip);
+        AssetLibrary::RegisterLoader<AudioClip>(LoadAudioClip);
         DataCheck::RegisterValidator("audio", [](const std::string& file, const std::string& text,
                                                  std::vector<std::string>& errors) {
             ParseSynthRecipe(text, file, errors);

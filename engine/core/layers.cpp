@@ -1,17 +1,18 @@
 #include "engine/core/layers.h"
 
+#include "engine/core/engine.h"
 #include "engine/data/file_line.h"
 #include "engine/data/json.h"
 #include "engine/data/read_text_file.h"
 
 namespace brakmoor {
 
-Layers& Layers::Instance() {
-    static Layers layers;
-    return layers;
-}
+Layers& Layers::Instance() { return Engine::Instance().Module<Layers>(); }
 
-Layers::Layers() {
+Layers::Layers() { SetDefaults(); }
+
+void Layers::SetDefaults() {
+    names_ = {};
     names_[0] = "Default";
     names_[1] = "TransparentFX";
     names_[2] = "Ignore Raycast";
@@ -20,6 +21,7 @@ Layers::Layers() {
 }
 
 bool Layers::Load(const std::string& assetRoot, std::string& error) {
+    SetDefaults();
     std::string text;
     const std::string file = assetRoot + "/physics.json";
     if (!ReadTextFile(file, text)) return true;  // no file: the default names stand

@@ -4,11 +4,11 @@
 
 namespace brakmoor {
 
-Object::Object() : handle_(ObjectTable::Instance().Add(this)) {}
+Object::Object() : handle_(ObjectTable::Global().Add(this)) {}
 
-Object::~Object() { ObjectTable::Instance().Remove(handle_); }
+Object::~Object() { ObjectTable::Global().Remove(handle_); }
 
-ObjectTable& ObjectTable::Instance() {
+ObjectTable& ObjectTable::Global() {
     static ObjectTable table;
     return table;
 }

@@ -32,7 +32,7 @@ private:
 // old handle to the slot never reaches the next object placed there.
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
+    static ObjectTable& Global();
 
     Handle Add(Object* object);
     void Remove(Handle handle);

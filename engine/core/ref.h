@@ -20,7 +20,7 @@ public:
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    T* Get() const { return static_cast<T*>(ObjectTable::Instance().Get(handle_)); }
+    T* Get() const { return static_cast<T*>(ObjectTable::Global().Get(handle_)); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -122,7 +122,7 @@ public:
 
     template <class Describe>
     static const TypeInfo& Define(std::string_view name, Describe describe) {
-        TypeInfo& info = TypeRegistry::Instance().Add(name);
+        TypeInfo& info = TypeRegistry::Global().Add(name);
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
         }

@@ -5,7 +5,7 @@
 
 namespace brakmoor {
 
-RoutineArena& RoutineArena::Instance() {
+RoutineArena& RoutineArena::Global() {
     static RoutineArena arena;
     return arena;
 }

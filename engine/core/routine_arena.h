@@ -9,7 +9,7 @@ namespace brakmoor {
 
 class RoutineArena {
 public:
-    static RoutineArena& Instance();
+    static RoutineArena& Global();
     void* Allocate(std::size_t size);
     void Free(void* block, std::size_t size);
     size_t heapAllocations() const { return heapAllocations_; }

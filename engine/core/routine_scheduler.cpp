@@ -17,8 +17,8 @@ constexpr double kTimeEpsilon = 1e-6;  // frame times summed in doubles may land
 
 namespace routine_detail {
 
-void* AllocateFrame(std::size_t size) { return RoutineArena::Instance().Allocate(size); }
-void FreeFrame(void* frame, std::size_t size) { RoutineArena::Instance().Free(frame, size); }
+void* AllocateFrame(std::size_t size) { return RoutineArena::Global().Allocate(size); }
+void FreeFrame(void* frame, std::size_t size) { RoutineArena::Global().Free(frame, size); }
 
 void Suspend(PromiseBase& promise, std::coroutine_handle<> frame, const Wait& wait) {
     assert(promise.task != 0 && "A routine awaited before it was started with StartRoutine");

@@ -48,7 +48,7 @@ void TypeInfo::Finish() {
     }
 }
 
-TypeRegistry& TypeRegistry::Instance() {
+TypeRegistry& TypeRegistry::Global() {
     static TypeRegistry registry;
     return registry;
 }

@@ -76,7 +76,7 @@ private:
 
 class TypeRegistry {
 public:
-    static TypeRegistry& Instance();
+    static TypeRegistry& Global();
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 

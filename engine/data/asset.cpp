@@ -1,22 +1,31 @@
 #include "engine/data/asset.h"
 
+#include "engine/core/engine.h"
+
 namespace brakmoor {
 
-AssetLibrary& AssetLibrary::Instance() {
-    static AssetLibrary library;
-    return library;
+AssetLibrary& AssetLibrary::Instance() { return Engine::Instance().Module<AssetLibrary>(); }
+
+std::map<std::type_index, AssetLibrary::ErasedLoader>& AssetLibrary::Loaders() {
+    static std::map<std::type_index, ErasedLoader> loaders;
+    return loaders;
 }
 
 std::shared_ptr<void> AssetLibrary::LoadErased(std::type_index type, const std::string& path, std::string& error) {
+    Engine* engine = Engine::TryInstance();
+    AssetLibrary* library = engine ? &engine->Module<AssetLibrary>() : nullptr;
     const auto key = std::make_pair(type, path);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
-    const auto loader = loaders_.find(type);
-    if (loader == loaders_.end()) {
+    if (library) {
+        if (auto it = library->cache_.find(key); it != library->cache_.end()) return it->second;
+    }
+    const auto& loaders = Loaders();
+    const auto loader = loaders.find(type);
+    if (loader == loaders.end()) {
         error = "no loader for this kind of asset";
         return nullptr;
     }
     auto loaded = loader->second(path, error);
-    if (loaded) cache_[key] = loaded;
+    if (loaded && library) library->cache_[key] = loaded;
     return loaded;
 }
 

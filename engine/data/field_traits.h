@@ -208,7 +208,7 @@ struct FieldTraits<Asset<T>> : PlainCopy<Asset<T>> {
         if (value.isNull()) return true;
         if (!field_detail::ExpectKind(value, JsonValue::Kind::String, context)) return false;
         std::string error;
-        auto loaded = AssetLibrary::Instance().Load<T>(value.string(), error);
+        auto loaded = AssetLibrary::Load<T>(value.string(), error);
         if (!loaded) {
             context.Error(value.line(), "cannot load \"" + value.string() + "\": " + error);
             return false;

@@ -218,7 +218,7 @@ private:
                 Error(description.line(), "a component needs a \"type\" name");
                 continue;
             }
-            const TypeInfo* type = TypeRegistry::Instance().Find(typeName->string());
+            const TypeInfo* type = TypeRegistry::Global().Find(typeName->string());
             if (!type) {
                 Error(typeName->line(), "unknown component \"" + typeName->string() + "\"");
                 continue;

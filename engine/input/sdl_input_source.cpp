@@ -29,7 +29,7 @@ PixelFrame FrameOf(Uint32 windowId) {
         }
         if (w > 0 && h > 0) return {float(w), float(h), float(pw), float(ph)};
     }
-    const App& app = App::Instance();
+    const App& app = App::Global();
     frame.windowWidth = frame.pixelWidth = static_cast<float>(app.screenWidth());
     frame.windowHeight = frame.pixelHeight = static_cast<float>(app.screenHeight());
     return frame;

@@ -6,7 +6,7 @@
 
 namespace brakmoor {
 
-Analytics& Analytics::Instance() {
+Analytics& Analytics::Global() {
     static Analytics analytics;
     return analytics;
 }

@@ -11,7 +11,7 @@ namespace brakmoor {
 
 class Analytics {
 public:
-    static Analytics& Instance();
+    static Analytics& Global();
     Analytics();
     ~Analytics();
 

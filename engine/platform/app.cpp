@@ -10,7 +10,7 @@
 
 namespace brakmoor {
 
-App& App::Instance() {
+App& App::Global() {
     static App app;
     return app;
 }

@@ -23,7 +23,7 @@ public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
 
-    static App& Instance();
+    static App& Global();
     App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;

@@ -11,7 +11,7 @@ FileAnalytics::FileAnalytics(std::string directory) : directory_(std::move(direc
 
 bool FileAnalytics::Initialize() {
     if (file_.isOpen()) return true;
-    const std::string directory = directory_.empty() ? App::Instance().dataDirectory() : directory_;
+    const std::string directory = directory_.empty() ? App::Global().dataDirectory() : directory_;
     if (directory.empty()) {
         Log::Warning("Analytics: no data directory; events are dropped");
         return false;

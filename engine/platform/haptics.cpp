@@ -6,7 +6,7 @@
 
 namespace brakmoor {
 
-Haptics& Haptics::Instance() {
+Haptics& Haptics::Global() {
     static Haptics haptics;
     return haptics;
 }

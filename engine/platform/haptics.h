@@ -10,7 +10,7 @@ namespace brakmoor {
 
 class Haptics {
 public:
-    static Haptics& Instance();
+    static Haptics& Global();
     Haptics();
     ~Haptics();
 

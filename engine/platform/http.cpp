@@ -29,7 +29,7 @@ struct Http::Impl {
         static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         if (!initialised) Log::Error("Http: libcurl could not be initialised");
         multi = curl_multi_init();
-        userAgent = "Brakmoor/" + App::Instance().version();
+        userAgent = "Brakmoor/" + App::Global().version();
     }
 
     ~Impl() {
@@ -173,7 +173,7 @@ void DetachTransfer(HttpTransfer& transfer) {
     if (transfer.owner) transfer.owner->Detach(transfer);
 }
 
-Http& Http::Instance() {
+Http& Http::Global() {
     static Http http;
     return http;
 }

@@ -28,7 +28,7 @@ public:
     // Runs on the game thread, from Poll, once the request has finished.
     using Callback = std::function<void(const HttpResponse&)>;
 
-    static Http& Instance();
+    static Http& Global();
     Http();
     ~Http();  // cancels what is still running
     Http(const Http&) = delete;

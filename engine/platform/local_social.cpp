@@ -12,7 +12,7 @@ LocalSocial::LocalSocial(std::string directory) : directory_(std::move(directory
 void LocalSocial::Init(InitDone onComplete, CoverChanged onCoverChanged) {
     onCoverChanged_ = std::move(onCoverChanged);
     if (!file_.isOpen()) {
-        const std::string directory = directory_.empty() ? App::Instance().dataDirectory() : directory_;
+        const std::string directory = directory_.empty() ? App::Global().dataDirectory() : directory_;
         std::string error = "no data directory";
         if (!directory.empty() && file_.Open(directory + "/" + kFileName, error)) {
             file_.Write("init");

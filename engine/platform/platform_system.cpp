@@ -5,14 +5,14 @@
 
 namespace brakmoor {
 
-PlatformSystem& PlatformSystem::Instance() {
+PlatformSystem& PlatformSystem::Global() {
     static PlatformSystem system;
     return system;
 }
 
 void PlatformSystem::BeginFrame() {
-    Http::Instance().Poll();
-    App::Instance().Poll();
+    Http::Global().Poll();
+    App::Global().Poll();
 }
 
 }  // namespace brakmoor

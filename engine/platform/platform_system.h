@@ -1,7 +1,7 @@
 #pragma once
 // Plugs the platform services into the frame loop: at the start of each frame the
 // HTTP client runs its transfers and callbacks, and finished URL openers are reaped.
-// Add it with Engine::AddSystem(&PlatformSystem::Instance()).
+// Add it with Engine::AddSystem(&PlatformSystem::Global()).
 
 #include "engine/core/engine_system.h"
 
@@ -9,7 +9,7 @@ namespace brakmoor {
 
 class PlatformSystem : public EngineSystem {
 public:
-    static PlatformSystem& Instance();
+    static PlatformSystem& Global();
     void BeginFrame() override;
 };
 

@@ -8,10 +8,10 @@
 
 namespace brakmoor {
 
-Prefs& Prefs::Instance() {
+Prefs& Prefs::Global() {
     static Prefs& prefs = []() -> Prefs& {
         static Prefs instance;
-        App::Instance().AddListener(
+        App::Global().AddListener(
             [](AppEvent event) {
                 if (event == AppEvent::Pause || event == AppEvent::Quit) instance.Save();
             },

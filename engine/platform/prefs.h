@@ -25,7 +25,7 @@ public:
 
     // The game's store, opened by the app at start-up; it saves itself when the app
     // pauses or quits, after every other listener has run.
-    static Prefs& Instance();
+    static Prefs& Global();
 
     Prefs();  // no file: Save fails until Open or OpenInMemory
     explicit Prefs(const std::string& path);

@@ -6,7 +6,7 @@
 
 namespace brakmoor {
 
-Social& Social::Instance() {
+Social& Social::Global() {
     static Social social;
     return social;
 }

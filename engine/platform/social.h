@@ -11,7 +11,7 @@ namespace brakmoor {
 
 class Social {
 public:
-    static Social& Instance();
+    static Social& Global();
     Social();
     ~Social();
 

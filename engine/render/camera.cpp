@@ -45,7 +45,7 @@ void Camera::GetAllCameras(std::vector<Camera*>& out) {
 }
 
 Rect Camera::pixelRect() const {
-    const App& app = App::Instance();
+    const App& app = App::Global();
     const float width = static_cast<float>(app.screenWidth());
     const float height = static_cast<float>(app.screenHeight());
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f);

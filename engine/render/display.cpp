@@ -85,7 +85,7 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    App::Instance().SetScreenSize(width, height);
+    App::Global().SetScreenSize(width, height);
     Log::Info("display: {} {}x{}, {} ({})", mode == DisplayMode::Windowed ? "window" : "offscreen", width, height,
               reinterpret_cast<const char*>(glGetString(GL_VERSION)), SDL_GetCurrentVideoDriver());
     return display;
@@ -162,14 +162,14 @@ bool Display::PumpEvents() {
         switch (event.type) {
             case SDL_QUIT:
                 quit_ = true;
-                App::Instance().Quit();
+                App::Global().Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) App::Instance().RaisePause(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Instance().RaisePause(false);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) App::Global().RaisePause(true);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Global().RaisePause(false);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: App::Instance().RaisePause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: App::Instance().RaisePause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND: App::Global().RaisePause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: App::Global().RaisePause(false); break;
             default: break;
         }
         if (listener_) {

@@ -12,7 +12,7 @@ namespace brakmoor {
 namespace {
 
 [[maybe_unused]] const bool registered = [] {
-    AssetLibrary::Instance().RegisterLoader<Material>(
+    AssetLibrary::RegisterLoader<Material>(
         [](const std::string& path, std::string& error) { return Material::Load(path, error); });
     DataCheck::RegisterValidator("materials", [](const std::string& file, const std::string& text,
                                                  std::vector<std::string>& errors) { Material::Parse(text, file, errors); });
@@ -142,7 +142,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
                     continue;
                 }
                 std::string error;
-                material->texture_ = AssetLibrary::Instance().Load<Texture>(value.string(), error);
+                material->texture_ = AssetLibrary::Load<Texture>(value.string(), error);
                 if (!material->texture_) context.Error(value.line(), "cannot load \"" + value.string() + "\": " + error);
             } else if (key == "curved") {
                 FieldTraits<bool>::Load(value, material->curved_, context);

@@ -94,7 +94,7 @@ public:
 };
 
 [[maybe_unused]] const bool registered = [] {
-    AssetLibrary::Instance().RegisterLoader<Mesh>(
+    AssetLibrary::RegisterLoader<Mesh>(
         [](const std::string& path, std::string& error) { return Mesh::Load(path, error); });
     return true;
 }();

@@ -3,10 +3,11 @@
 // register here from OnEnable and leave from OnDisable, so a frame walks short lists
 // instead of the whole world.
 
-#include <cstddef>
 #include "engine/render/render_stats.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace brakmoor {
@@ -19,6 +20,7 @@ class ParticleSystem;
 class HighlightEffect;
 class TrailRenderer;
 class Component;
+struct UiDrawList;
 
 class RenderRegistry {
 public:
@@ -36,6 +38,11 @@ public:
     std::vector<HighlightEffect*> highlights;
     // Counts of the last frame the renderer finished (zeros when nothing draws).
     RenderStats lastFrame;
+    // 2D lists for this frame in draw order (see ui_draw_list.h); their owner sets them
+    // after LateUpdate and clears them before the lists go.
+    std::span<const UiDrawList* const> uiLists;
+    // Render systems drawing this engine's frames; none headless.
+    int drawingSystems = 0;
 
     template <class T>
     static void Add(std::vector<T*>& list, T* item) {

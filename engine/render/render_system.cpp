@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/render/display.h"
 #include "engine/render/gl.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/scene_renderer.h"
 
 namespace brakmoor {
@@ -13,11 +14,17 @@ RenderSystem::RenderSystem(Display& display)
       renderer_(std::make_unique<SceneRenderer>(display.targetFramebuffer(), display.width(), display.height())) {
     ok_ = renderer_->Init(error_);
     if (!ok_) Log::Error("renderer: {}", error_);
-    if (engine_) engine_->AddSystem(this);
+    if (engine_) {
+        engine_->AddSystem(this);
+        ++RenderRegistry::Instance().drawingSystems;
+    }
 }
 
 RenderSystem::~RenderSystem() {
-    if (engine_ && Engine::TryInstance() == engine_) engine_->RemoveSystem(this);
+    if (engine_ && Engine::TryInstance() == engine_) {
+        engine_->RemoveSystem(this);
+        if (RenderRegistry* registry = engine_->FindModule<RenderRegistry>()) --registry->drawingSystems;
+    }
 }
 
 void RenderSystem::Render() {

@@ -5,16 +5,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/render/gui.h"
+#include "engine/ui/gui.h"
 #include "engine/render/highlight_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_hooks.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader_sources.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -205,13 +204,10 @@ void SceneRenderer::Render() {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
-    if (RenderHooks::Instance().uiLists) {
-        const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
-        for (const UiDrawList* list : RenderHooks::Instance().uiLists()) {
-            if (list && list->space == UiDrawList::Space::Screen) DrawUi(*list, screen, false);
-        }
+    const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
+    for (const UiDrawList* list : RenderRegistry::Instance().uiLists) {
+        if (list && list->space == UiDrawList::Space::Screen) DrawUi(*list, screen, false);
     }
-    DrawGui();
     RenderRegistry::Instance().lastFrame = stats_;
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
@@ -374,14 +370,12 @@ void SceneRenderer::DrawCamera(const Camera& camera) {
     DrawOutlines(camera);
     DrawTransparent(camera);
 
-    if (RenderHooks::Instance().uiLists) {
-        const Camera* main = Camera::main();
-        for (const UiDrawList* list : RenderHooks::Instance().uiLists()) {
-            if (!list || list->space != UiDrawList::Space::World) continue;
-            const Camera* drawer = list->camera ? list->camera : main;
-            if (drawer != &camera) continue;
-            DrawUi(*list, viewProjection_ * list->canvasToWorld, true);
-        }
+    const Camera* main = Camera::main();
+    for (const UiDrawList* list : RenderRegistry::Instance().uiLists) {
+        if (!list || list->space != UiDrawList::Space::World) continue;
+        const Camera* drawer = list->camera ? list->camera : main;
+        if (drawer != &camera) continue;
+        DrawUi(*list, viewProjection_ * list->canvasToWorld, true);
     }
 }
 
@@ -656,28 +650,6 @@ void SceneRenderer::DrawUi(const UiDrawList& list, const Matrix4& transform, boo
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-}
-
-void SceneRenderer::DrawGui() {
-    // Every live component gets its OnGUI; most have none, and a virtual call is cheap.
-    guiList_.Clear();
-    guiList_.space = UiDrawList::Space::Screen;
-    guiList_.screenWidth = width_;
-    guiList_.screenHeight = height_;
-    GUI::BeginPass(guiList_, width_, height_);
-    const auto& objects = Engine::Instance().world().objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        GameObject* object = objects[i].get();
-        if (!object || !object->activeInHierarchy()) continue;
-        for (int c = 0; c < object->componentCount(); ++c) {
-            Component* component = object->GetComponentAt(c);
-            if (component->isActiveAndEnabled()) component->OnGUI();
-        }
-    }
-    GUI::EndPass();
-    if (guiList_.commands.empty()) return;
-    const Matrix4 screen = glm::ortho(0.0f, static_cast<float>(width_), 0.0f, static_cast<float>(height_), -1.0f, 1.0f);
-    DrawUi(guiList_, screen, false);
 }
 
 }  // namespace brakmoor

@@ -10,7 +10,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/render_stats.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <memory>
 #include <string>
@@ -71,7 +71,6 @@ private:
     void DrawOutlines(const Camera& camera);
     void DrawTransparent(const Camera& camera);
     void DrawUi(const UiDrawList& list, const Matrix4& transform, bool worldSpace);
-    void DrawGui();
 
     // Instanced draws of runs of items that share mesh and material.
     void UploadInstances(size_t first, size_t count, const std::vector<Item>& items);
@@ -107,7 +106,6 @@ private:
     std::vector<Matrix4> instances_;
     std::vector<MeshRenderer*> highlighted_;
     BillboardBuffer billboard_buffer_;
-    UiDrawList guiList_;
 };
 
 }  // namespace brakmoor

@@ -18,7 +18,7 @@ bool SizeFits(int width, int height, size_t bytes) {
 
 // Registered once for the process; the library is linked whole, so this always runs.
 [[maybe_unused]] const bool registered = [] {
-    AssetLibrary::Instance().RegisterLoader<Texture>(
+    AssetLibrary::RegisterLoader<Texture>(
         [](const std::string& path, std::string& error) { return Texture::Load(path, error); });
     return true;
 }();

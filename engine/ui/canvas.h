@@ -17,7 +17,7 @@
 #include "engine/core/ref.h"
 #include "engine/data/field_traits.h"
 #include "engine/render/camera.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 #include "engine/core/reflect.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The geometry one graphic draws, in its own local units (relative to its pivot), kept
 // between frames and rebuilt only when the graphic changes.
 
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,11 +7,13 @@
 #include "engine/core/type_registry.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/font.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rounded_rect_texture.h"
@@ -54,10 +56,15 @@ UiSystem::UiSystem() {
     frames_.reserve(64);
     frameOrder_.reserve(64);
     drawOrder_.reserve(64);
+    handed_.reserve(65);
     entries_.reserve(256);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() {
+    Engine* engine = Engine::TryInstance();
+    RenderRegistry* registry = engine ? engine->FindModule<RenderRegistry>() : nullptr;
+    if (registry && registry->uiLists.data() == handed_.data()) registry->uiLists = {};
+}
 
 uint64_t UiSystem::AddCanvas(Canvas* canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
@@ -68,6 +75,7 @@ uint64_t UiSystem::AddCanvas(Canvas* canvas) {
 void UiSystem::RemoveCanvas(Canvas* canvas) {
     std::erase(canvases_, canvas);
     std::erase(drawOrder_, &canvas->drawList());
+    if (std::erase(handed_, &canvas->drawList()) > 0) HandListsToRenderer();
     std::erase_if(frames_, [canvas](const CanvasFrame& frame) { return frame.canvas == canvas; });
     frameOrder_.clear();
     entries_.clear();
@@ -102,7 +110,7 @@ std::shared_ptr<Texture> UiSystem::RoundedRectTexture(int radius) {
 bool UiSystem::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
     frame = CanvasFrame{};
     frame.canvas = &canvas;
-    const App& app = App::Instance();
+    const App& app = App::Global();
     const Vector2 screen(static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight()));
     UiDrawList& list = canvas.drawList();
     list.screenWidth = app.screenWidth();
@@ -501,12 +509,20 @@ bool UiSystem::IsAnyPointerOverUI() const {
     return false;
 }
 
-void UiSystem::AfterLateUpdate() { Layout(true); }
+void UiSystem::AfterLateUpdate() {
+    Layout(true);
+    handed_.assign(drawOrder_.begin(), drawOrder_.end());
+    RenderRegistry* registry = RenderRegistry::TryInstance();
+    if (registry && registry->drawingSystems > 0) {
+        const App& app = App::Global();
+        GUI::RunPass(guiList_, app.screenWidth(), app.screenHeight());
+        if (!guiList_.commands.empty()) handed_.push_back(&guiList_);
+    }
+    HandListsToRenderer();
+}
 
-std::span<const UiDrawList* const> UiDrawLists() {
-    const UiSystem* system = UiSystem::TryInstance();
-    if (!system) return {};
-    return system->drawLists();
+void UiSystem::HandListsToRenderer() {
+    if (RenderRegistry* registry = RenderRegistry::TryInstance()) registry->uiLists = handed_;
 }
 
 }  // namespace brakmoor

@@ -6,8 +6,9 @@
 //     frame's touches: the topmost raycast-target graphic under a finger takes it, and
 //     its nearest enabled control (Button, Slider) gets press, drag, release and click
 //     when interactable. A finger whose press began on the UI counts as taken.
-//   AfterLateUpdate (after game code and cameras moved): lays out again and fills each
-//     canvas' draw list for the renderer (see ui_draw_list.h).
+//   AfterLateUpdate (after game code and cameras moved): lays out again, fills each
+//     canvas' draw list, runs the GUI pass while a renderer draws (OnGUI labels, drawn
+//     last), and hands the lists to the render registry (see ui_draw_list.h).
 // It is made on first use (a Canvas enabling) and freed with its engine; nothing needs
 // to start it.
 
@@ -17,7 +18,7 @@
 #include "engine/input/input_system.h"
 #include "engine/render/rect.h"
 #include "engine/ui/text_layout.h"
-#include "engine/ui/ui_draw_list.h"
+#include "engine/render/ui_draw_list.h"
 
 #include <array>
 #include <cstdint>
@@ -115,6 +116,7 @@ private:
     const CanvasFrame* FrameOf(const RectTransform& element) const;
     void RoutePointers();
     void SortDrawOrder();
+    void HandListsToRenderer();
 
     std::vector<Canvas*> canvases_;
     uint64_t nextOrder_ = 0;
@@ -122,6 +124,8 @@ private:
     std::vector<size_t> frameOrder_;  // frames_ indices in draw order
     std::vector<RaycastEntry> entries_;
     std::vector<const UiDrawList*> drawOrder_;
+    std::vector<const UiDrawList*> handed_;  // drawOrder_ and the GUI list, as the renderer sees them
+    UiDrawList guiList_;
     std::array<PointerState, InputSystem::kMaxTouches> pointers_{};
     bool layoutStale_ = true;
 

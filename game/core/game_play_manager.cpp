@@ -14,7 +14,7 @@ namespace brakmoor {
 Ref<GamePlayManager> GamePlayManager::_instance;
 
 void GamePlayManager::Awake() {
-    App& app = App::Instance();
+    App& app = App::Global();
     app.SetSleepTimeout(App::kNeverSleep);
     app.SetTargetFrameRate(kTargetFrameRate);
     _instance = this;

@@ -16,7 +16,7 @@ Ref<MainDirector> MainDirector::_instance;
 
 void MainDirector::Awake() {
     _instance = this;
-    const App& app = App::Instance();
+    const App& app = App::Global();
     GlobalClass::isWide = IsWideScreen(app.screenWidth(), app.screenHeight());
 }
 
@@ -54,7 +54,7 @@ void MainDirector::OnDataLoadComplete() {
 }
 
 void MainDirector::RemoveUnUsedAssets() {
-    App& app = App::Instance();
+    App& app = App::Global();
     app.UnloadUnusedAssets();
     app.Collect();
 }

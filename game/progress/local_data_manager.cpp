@@ -31,7 +31,7 @@ Ref<LocalDataManager> LocalDataManager::_instance;
 
 void LocalDataManager::Awake() {
     _instance = this;
-    appIdentifier = App::Instance().identifier();
+    appIdentifier = App::Global().identifier();
     MakeKeys();
 }
 
@@ -82,7 +82,7 @@ const std::vector<bool>& LocalDataManager::UnlockedWorld() {
     return data ? data->worldUnloackArray : kNone;
 }
 
-Prefs& LocalDataManager::store() const { return store_ ? *store_ : Prefs::Instance(); }
+Prefs& LocalDataManager::store() const { return store_ ? *store_ : Prefs::Global(); }
 
 void LocalDataManager::InitLocalDataManager() {
     Load();
@@ -95,7 +95,7 @@ void LocalDataManager::InitLocalDataManager() {
 
 void LocalDataManager::Load() {
     Prefs& prefs = store();
-    const std::string& version = App::Instance().version();
+    const std::string& version = App::Global().version();
     const std::string storedVersion = prefs.GetString(keys_.appVersion, kNoVersion);
     if (storedVersion != version) {
         // Only a store that never recorded a version is wiped; an update keeps progress.

@@ -55,7 +55,7 @@ class ControllerFileTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ControllerFileTest, EveryStateReportsTheHashOfItsName) {
     GameHarness game;
     std::string error;
-    auto controller = AssetLibrary::Instance().Load<AnimatorController>(GetParam(), error);
+    auto controller = AssetLibrary::Load<AnimatorController>(GetParam(), error);
     ASSERT_TRUE(controller) << error;
     GameObject* object = GameObject::Create("Rig");
     auto* animator = object->AddComponent<Animator>();
@@ -80,7 +80,7 @@ class ClipFileTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(ClipFileTest, Loads) {
     GameHarness game;
     std::string error;
-    EXPECT_TRUE(AssetLibrary::Instance().Load<AnimationClip>(GetParam(), error)) << error;
+    EXPECT_TRUE(AssetLibrary::Load<AnimationClip>(GetParam(), error)) << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Data, ClipFileTest, ::testing::ValuesIn(DataFiles("animations")),
@@ -98,7 +98,7 @@ class GameTriggerTest : public ::testing::TestWithParam<TriggerList> {};
 TEST_P(GameTriggerTest, ControllerKnowsTheTriggersTheGameFires) {
     GameHarness game;
     std::string error;
-    auto controller = AssetLibrary::Instance().Load<AnimatorController>(GetParam().controller, error);
+    auto controller = AssetLibrary::Load<AnimatorController>(GetParam().controller, error);
     ASSERT_TRUE(controller) << error;
     for (const char* trigger : GetParam().triggers) {
         const int index = controller->FindParameter(Animator::StringToHash(trigger));

@@ -53,7 +53,7 @@ TEST(AudioFile, WavLoadsWithoutADevice) {
     data.Write("sounds/file_test_plain.wav", WavBytes(22050, 0.25f));
     GameHarness game({.assetRoot = data.root()});
     std::string error;
-    auto clip = AssetLibrary::Instance().Load<AudioClip>("sounds/file_test_plain.wav", error);
+    auto clip = AssetLibrary::Load<AudioClip>("sounds/file_test_plain.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->frequency, 22050);
     EXPECT_EQ(clip->channels, 1);
@@ -68,7 +68,7 @@ TEST(AudioFile, WavLoadsThroughTheMixerWhenADeviceIsOpen) {
     GameHarness game({.assetRoot = data.root()});
     ASSERT_TRUE(AudioSystem::Start());
     std::string error;
-    auto clip = AssetLibrary::Instance().Load<AudioClip>("sounds/file_test_device.wav", error);
+    auto clip = AssetLibrary::Load<AudioClip>("sounds/file_test_device.wav", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->frequency, 44100);
     EXPECT_EQ(clip->channels, 2);
@@ -83,7 +83,7 @@ TEST(AudioFile, BrokenFilesAreRefusedWithAReason) {
     GameHarness game({.assetRoot = data.root()});
     for (const char* path : {"sounds/file_test_broken.wav", "sounds/file_test_broken.ogg", "sounds/file_test_missing.wav"}) {
         std::string error;
-        EXPECT_FALSE(AssetLibrary::Instance().Load<AudioClip>(path, error)) << path;
+        EXPECT_FALSE(AssetLibrary::Load<AudioClip>(path, error)) << path;
         EXPECT_FALSE(error.empty()) << path;
     }
 }

@@ -330,7 +330,7 @@ BRAKMOOR_COMPONENT(PaletteUser, BRAKMOOR_FIELD(palette))
 
 TEST_F(LoaderTest, AssetFieldsLoadThroughTheirModulesLoaderOncePerPath) {
     int loads = 0;
-    AssetLibrary::Instance().RegisterLoader<Palette>([&loads](const std::string& path, std::string& error) {
+    AssetLibrary::RegisterLoader<Palette>([&loads](const std::string& path, std::string& error) {
         ++loads;
         if (path == "palettes/missing.json") {
             error = "no such palette";
@@ -360,7 +360,27 @@ TEST_F(LoaderTest, AssetFieldsLoadThroughTheirModulesLoaderOncePerPath) {
     ASSERT_EQ(game.log().lines().size(), 1u);
     EXPECT_EQ(game.log().lines()[0],
               "error: scenes/main.json:3: PaletteUser.palette: cannot load \"palettes/missing.json\": no such palette");
-    AssetLibrary::Instance().Clear();
+}
+
+TEST_F(LoaderTest, EachEngineCachesTheAssetsOfItsOwnRoot) {
+    AssetLibrary::RegisterLoader<Palette>([](const std::string& path, std::string&) {
+        return std::make_shared<Palette>(Palette{Engine::Instance().assetRoot() + "/" + path});
+    });
+    TempData other;
+    std::shared_ptr<Palette> first;
+    {
+        GameHarness game({.assetRoot = data.root()});
+        std::string error;
+        first = AssetLibrary::Load<Palette>("palettes/warm.json", error);
+        ASSERT_TRUE(first) << error;
+        EXPECT_EQ(first->name, data.root() + "/palettes/warm.json");
+    }
+    GameHarness game({.assetRoot = other.root()});
+    std::string error;
+    auto second = AssetLibrary::Load<Palette>("palettes/warm.json", error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->name, other.root() + "/palettes/warm.json") << "not the first root's palette";
+    EXPECT_NE(second.get(), first.get());
 }
 
 TEST(Log, ContextObjectNameIsShown) {

@@ -94,7 +94,7 @@ class SdlTouchPhases : public testing::TestWithParam<Sequence> {};
 
 TEST_P(SdlTouchPhases, GiveTheseTouchesFrameByFrame) {
     GameHarness game;
-    App::Instance().SetScreenSize(kWidth, kHeight);
+    App::Global().SetScreenSize(kWidth, kHeight);
     InputSystem& input = InputSystem::Instance();
     int index = 0;
     for (const Frame& frame : GetParam().frames) {

@@ -293,23 +293,23 @@ TEST_F(PrefsTest, OpenReplacesWhatWasInMemory) {
 }
 
 TEST_F(PrefsTest, InstanceSavesOnPauseAndQuitAfterOtherListeners) {
-    Prefs& prefs = Prefs::Instance();
+    Prefs& prefs = Prefs::Global();
     ASSERT_TRUE(prefs.Open(path));
     // The store registered its listener first; its save must still come after this one.
-    const int listener = App::Instance().AddListener([&](AppEvent event) {
+    const int listener = App::Global().AddListener([&](AppEvent event) {
         if (event == AppEvent::Pause) prefs.SetString("PauseTime", "written on pause");
     });
     prefs.SetInt("coins", 7);
-    App::Instance().RaisePause(true);
+    App::Global().RaisePause(true);
     EXPECT_EQ(Prefs(path).GetString("PauseTime"), "written on pause");
     EXPECT_EQ(Prefs(path).GetInt("coins"), 7);
 
-    App::Instance().RaisePause(false);
+    App::Global().RaisePause(false);
     prefs.SetInt("coins", 8);
-    App::Instance().RaiseQuit();
+    App::Global().RaiseQuit();
     EXPECT_EQ(Prefs(path).GetInt("coins"), 8);
 
-    App::Instance().RemoveListener(listener);
+    App::Global().RemoveListener(listener);
     prefs.Close();
 }
 

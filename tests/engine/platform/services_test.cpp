@@ -63,7 +63,7 @@ TEST(Haptics, APluggedInServiceReceivesTheEffectTypes) {
 
 TEST(Analytics, EventsBecomeLinesInTheDataDirectory) {
     TempDir temp;
-    App::Instance().SetDataDirectory(temp.path());
+    App::Global().SetDataDirectory(temp.path());
     Analytics analytics;
     analytics.LogEvent("before_start");
     ASSERT_TRUE(analytics.Initialize());
@@ -75,7 +75,7 @@ TEST(Analytics, EventsBecomeLinesInTheDataDirectory) {
     EXPECT_EQ(EventOf(lines[0]), "initialize\t");
     EXPECT_EQ(EventOf(lines[1]), "level_up\t5");
     EXPECT_EQ(EventOf(lines[2]), "odd\\tname\ttwo\\nlines \\\\ here");
-    App::Instance().SetDataDirectory("");
+    App::Global().SetDataDirectory("");
 }
 
 TEST(Analytics, AnUnwritableDirectoryFailsInitialisationWithALogLine) {

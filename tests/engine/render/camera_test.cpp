@@ -26,7 +26,7 @@ protected:
     Camera* camera = nullptr;
 
     void SetUp() override {
-        App::Instance().SetScreenSize(540, 960);
+        App::Global().SetScreenSize(540, 960);
         GameObject* object = GameObject::Create("Camera");
         object->SetTag("MainCamera");
         object->transform()->SetPosition(GetParam().position);
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
 class CameraFacts : public ::testing::Test {
 protected:
     Engine engine{EngineOptions{}};
-    void SetUp() override { App::Instance().SetScreenSize(540, 960); }
+    void SetUp() override { App::Global().SetScreenSize(540, 960); }
 };
 
 TEST_F(CameraFacts, LeftHandedAxesShowOnScreen) {

@@ -27,11 +27,11 @@ protected:
         std::string error;
         display = Display::Open(DisplayMode::Offscreen, 540, 960, error);
         ASSERT_NE(display, nullptr) << error;
-        listener = App::Instance().AddListener([this](AppEvent event) { appEvents.push_back(event); });
+        listener = App::Global().AddListener([this](AppEvent event) { appEvents.push_back(event); });
     }
     void TearDown() override {
-        App::Instance().RemoveListener(listener);
-        if (App::Instance().paused()) App::Instance().RaisePause(false);
+        App::Global().RemoveListener(listener);
+        if (App::Global().paused()) App::Global().RaisePause(false);
     }
     static void PushWindowEvent(Uint8 kind) {
         SDL_Event event{};
@@ -44,10 +44,10 @@ protected:
 TEST_F(OffscreenDisplay, FocusLossAndReturnPauseAndResumeTheApp) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_TRUE(display->PumpEvents());
-    EXPECT_TRUE(App::Instance().paused());
+    EXPECT_TRUE(App::Global().paused());
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     EXPECT_TRUE(display->PumpEvents());
-    EXPECT_FALSE(App::Instance().paused());
+    EXPECT_FALSE(App::Global().paused());
     EXPECT_EQ(appEvents, (std::vector<AppEvent>{AppEvent::Pause, AppEvent::Resume}));
 }
 
@@ -94,7 +94,7 @@ TEST_F(OffscreenDisplay, CloseEndsTheLoop) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(display->PumpEvents());
-    EXPECT_TRUE(App::Instance().quitRequested());
+    EXPECT_TRUE(App::Global().quitRequested());
 }
 
 }  // namespace

@@ -77,16 +77,12 @@ protected:
     void SetUp() override {
         data.Write("materials/red.json", R"({"color": "#ff0000"})");
         data.Write("materials/blue.json", R"({"color": "#0000ff"})");
-        AssetLibrary::Instance().Clear();
         engine = std::make_unique<Engine>(EngineOptions{.assetRoot = data.root()});
     }
-    void TearDown() override {
-        engine.reset();
-        AssetLibrary::Instance().Clear();
-    }
+    void TearDown() override { engine.reset(); }
     std::shared_ptr<Material> Load(const std::string& path) {
         std::string error;
-        auto material = AssetLibrary::Instance().Load<Material>(path, error);
+        auto material = AssetLibrary::Load<Material>(path, error);
         EXPECT_NE(material, nullptr) << error;
         return material;
     }

@@ -45,7 +45,7 @@ class UiHitTesting : public testing::TestWithParam<HitCase> {};
 
 TEST_P(UiHitTesting, TapReaches) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     std::string clicked;
     Button* lower = MakeButton("Lower", canvas->transform(), {.size = {400, 400}});
@@ -124,7 +124,7 @@ class UiButtonEvents : public testing::TestWithParam<TapCase> {};
 
 TEST_P(UiButtonEvents, FireInOrder) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     Button* button = MakeButton("Start", canvas->transform(), {.size = {200, 200}});
     std::string events;
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, UiButtonEvents,
 
 TEST(UiButtonEvents, WorldCanvasButtonIsHitThroughTheCamera) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     GameObject* eye = GameObject::Create("Main Camera");
     eye->SetTag("MainCamera");
     auto* camera = eye->AddComponent<Camera>();
@@ -194,7 +194,7 @@ TEST(UiButtonEvents, WorldCanvasButtonIsHitThroughTheCamera) {
 
 TEST(UiButtonEvents, SecondFingerPressesAnotherButtonWhileTheFirstHolds) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     Button* left = MakeButton("Left", canvas->transform(), {.position = {-300, 0}, .size = {200, 200}});
     Button* right = MakeButton("Right", canvas->transform(), {.position = {300, 0}, .size = {200, 200}});
@@ -218,7 +218,7 @@ TEST(UiButtonEvents, SecondFingerPressesAnotherButtonWhileTheFirstHolds) {
 
 TEST(UiButtonEvents, ButtonDisabledWhileHeldNeverClicks) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     Button* button = MakeButton("Upgrade", canvas->transform(), {.size = {200, 200}});
     int clicks = 0;
@@ -236,7 +236,7 @@ TEST(UiButtonEvents, ButtonDisabledWhileHeldNeverClicks) {
 
 TEST(UiButtonEvents, PressedTintShowsWhileHeld) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     Button* button = MakeButton("Start", canvas->transform(), {.size = {200, 200}});
     game.Step();

@@ -39,7 +39,7 @@ BRAKMOOR_COMPONENT(PointerWatcher);
 class InputDriver : public testing::Test {
 protected:
     void SetUp() override {
-        App::Instance().SetScreenSize(540, 960);
+        App::Global().SetScreenSize(540, 960);
         canvas = ui_test::MakeCanvas("Canvas");
         button = ui_test::MakeButton("Start", canvas->transform(), {.position = {0, -600}, .size = {300, 150}});
         button->onClick().AddListener([this](const MessageArg&) { ++clicks; });

@@ -37,7 +37,7 @@ class CanvasScalerMatch : public testing::TestWithParam<ScalerCase> {};
 TEST_P(CanvasScalerMatch, PlacesAnchoredElements) {
     const ScalerCase& c = GetParam();
     GameHarness game;
-    App::Instance().SetScreenSize(c.width, c.height);
+    App::Global().SetScreenSize(c.width, c.height);
     Canvas* canvas = MakeCanvas("Canvas", c.match);
     // Corner-anchored, stretched along the bottom, and centred.
     RectTransform* corner = MakeElement("Corner", canvas->transform(),
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Ui, CanvasScalerMatch,
 
 TEST(RectLayout, GameMovingTheTransformMovesTheElement) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* marker = MakeElement("Marker", canvas->transform(), {.position = {0, -18}, .size = {20, 20}});
     game.Step();
@@ -98,7 +98,7 @@ TEST(RectLayout, GameMovingTheTransformMovesTheElement) {
 
 TEST(RectLayout, AnchoredPositionFollowsAParentThatGrows) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* panel = MakeElement("Panel", canvas->transform(), {.size = {400, 200}});
     RectTransform* child = MakeElement("Child", panel->transform(),
@@ -113,7 +113,7 @@ TEST(RectLayout, AnchoredPositionFollowsAParentThatGrows) {
 
 TEST(RectLayout, OffsetsAndSizeWithCurrentAnchors) {
     GameHarness game;
-    App::Instance().SetScreenSize(1080, 1920);
+    App::Global().SetScreenSize(1080, 1920);
     Canvas* canvas = MakeCanvas("Canvas");
     RectTransform* fill = MakeElement("Fill", canvas->transform(),
                                       {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 0}, .size = {0, 0}});
@@ -132,7 +132,7 @@ TEST(RectLayout, OffsetsAndSizeWithCurrentAnchors) {
 
 TEST(RectLayout, CameraCanvasCoversTheCameraViewAtItsPlaneDistance) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     GameObject* eye = GameObject::Create("GuiCamera");
     auto* camera = eye->AddComponent<Camera>();
     Canvas* canvas = MakeCanvas("HitNumber");

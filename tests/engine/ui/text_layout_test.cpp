@@ -245,7 +245,7 @@ TEST(FontAtlas, IsBuiltOncePerSizeBucket) {
 
 TEST(TextComponent, LaysOutAgainOnlyWhenSomethingChanged) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = ui_test::MakeCanvas("Canvas");
     RectTransform* box = ui_test::MakeElement("Coins", canvas->transform(), {.size = {300, 80}});
     Text* text = box->gameObject()->AddComponent<Text>();

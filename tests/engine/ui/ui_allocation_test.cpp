@@ -49,7 +49,7 @@ BRAKMOOR_COMPONENT(HudDriver);
 
 TEST(UiAllocations, SteadyHudFramesDoNotTouchTheHeap) {
     GameHarness game;
-    App::Instance().SetScreenSize(540, 960);
+    App::Global().SetScreenSize(540, 960);
     Canvas* canvas = ui_test::MakeCanvas("Hud");
     auto* driver = canvas->gameObject()->AddComponent<HudDriver>();
     RectTransform* screen = ui_test::MakeElement("Screen", canvas->transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});

@@ -66,7 +66,7 @@ protected:
         data.Write("scenes/index.json", R"({"scenes": ["ui"]})");
         data.Write("scenes/ui.json", kScene);
         game = std::make_unique<GameHarness>(GameHarness::Options{.scene = "ui", .assetRoot = data.root()});
-        App::Instance().SetScreenSize(540, 960);
+        App::Global().SetScreenSize(540, 960);
         game->Step();
         recorder = game->Find("Screens/GamePlay")->GetComponent<ClickRecorder>();
         ASSERT_NE(recorder, nullptr) << "scene did not load";

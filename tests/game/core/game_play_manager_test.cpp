@@ -35,11 +35,11 @@ protected:
 };
 
 TEST(GamePlayManagerCreation, RunsAtFortyFiveFramesAndNeverSleeps) {
-    App::Instance().SetTargetFrameRate(60);
-    App::Instance().SetSleepTimeout(App::kSystemSetting);
+    App::Global().SetTargetFrameRate(60);
+    App::Global().SetSleepTimeout(App::kSystemSetting);
     GameHarness game({.scene = "startup"});
-    EXPECT_EQ(App::Instance().targetFrameRate(), 45);
-    EXPECT_EQ(App::Instance().sleepTimeout(), App::kNeverSleep);
+    EXPECT_EQ(App::Global().targetFrameRate(), 45);
+    EXPECT_EQ(App::Global().sleepTimeout(), App::kNeverSleep);
     ASSERT_NE(GamePlayManager::Instance(), nullptr);
     EXPECT_NE(GamePlayManager::Instance()->GetUpgrade(), nullptr);
 }

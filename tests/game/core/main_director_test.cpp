@@ -33,7 +33,7 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.width << "x" <<
 
 class MainDirectorScreen : public testing::TestWithParam<ScreenCase> {
 protected:
-    void TearDown() override { App::Instance().SetScreenSize(540, 960); }
+    void TearDown() override { App::Global().SetScreenSize(540, 960); }
 };
 
 TEST_P(MainDirectorScreen, IsWideBelowOneAndAHalf) {
@@ -43,7 +43,7 @@ TEST_P(MainDirectorScreen, IsWideBelowOneAndAHalf) {
 
 TEST_P(MainDirectorScreen, SetsTheGlobalFlagWhenCreated) {
     const ScreenCase& c = GetParam();
-    App::Instance().SetScreenSize(c.width, c.height);
+    App::Global().SetScreenSize(c.width, c.height);
     GlobalClass::isWide = !c.wide;
     GameHarness game({.scene = "startup"});
     EXPECT_EQ(GlobalClass::isWide, c.wide);
@@ -130,7 +130,7 @@ TEST(MainDirectorPersistence, HappensBeforeTheFirstFrameEnds) {
 TEST(MainDirector, RemoveUnUsedAssetsUnloadsThenCollects) {
     GameHarness game({.scene = "startup"});
     std::vector<std::string> calls;
-    App& app = App::Instance();
+    App& app = App::Global();
     const int unload = app.AddUnloadUnusedAssetsHook([&] { calls.push_back("unload"); });
     const int collect = app.AddCollectHook([&] { calls.push_back("collect"); });
     ASSERT_NE(MainDirector::Instance(), nullptr);
@@ -144,10 +144,10 @@ TEST(MainDirector, LoadDataHandsLoadedProgressToTheGameFlow) {
     GameHarness game({.scene = "startup"});
     Prefs store;
     store.OpenInMemory();
-    store.SetString(App::Instance().identifier() + ".appVersion", App::Instance().version());
-    store.SetString(App::Instance().identifier() + ".PlayerCredit", "4321");
-    store.SetInt(App::Instance().identifier() + ".PlayerLevel", 9);
-    store.SetInt(App::Instance().identifier() + ".upgrade1", 10);
+    store.SetString(App::Global().identifier() + ".appVersion", App::Global().version());
+    store.SetString(App::Global().identifier() + ".PlayerCredit", "4321");
+    store.SetInt(App::Global().identifier() + ".PlayerLevel", 9);
+    store.SetInt(App::Global().identifier() + ".upgrade1", 10);
     LocalDataManager* data = LocalDataManager::Instance();
     ASSERT_NE(data, nullptr);
     data->UseStore(store);

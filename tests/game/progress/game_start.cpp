@@ -30,6 +30,6 @@ void GameStart::LoadData() {
     director->LoadData();
 }
 
-std::string GameStart::Key(const std::string& suffix) const { return App::Instance().identifier() + suffix; }
+std::string GameStart::Key(const std::string& suffix) const { return App::Global().identifier() + suffix; }
 
 }  // namespace brakmoor

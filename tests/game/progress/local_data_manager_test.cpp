@@ -33,12 +33,12 @@ const std::string kTwentyWorldsFirstOpen =
 class SavedProgress : public testing::Test {
 protected:
     std::string path() const { return folder.root() + "/prefs.db"; }
-    std::string Key(const std::string& suffix) const { return App::Instance().identifier() + suffix; }
+    std::string Key(const std::string& suffix) const { return App::Global().identifier() + suffix; }
 
     // A store left by an earlier run of this version, past its first start.
     void SeedCurrentVersion(const std::function<void(Prefs&)>& fill = {}) const {
         Prefs seed(path());
-        seed.SetString(Key(".appVersion"), App::Instance().version());
+        seed.SetString(Key(".appVersion"), App::Global().version());
         seed.SetInt("isFirstTime", 0);
         if (fill) fill(seed);
         ASSERT_TRUE(seed.Save());
@@ -74,7 +74,7 @@ TEST_F(SavedProgress, FreshInstallWipesTheStoreAndSavesFirstValues) {
     }
     // Killed without a final save: what the first start flushed is on disk.
     Prefs after(path());
-    EXPECT_EQ(after.GetString(Key(".appVersion")), App::Instance().version());
+    EXPECT_EQ(after.GetString(Key(".appVersion")), App::Global().version());
     EXPECT_EQ(after.GetString(Key(".unlockedWorld")), kTwentyWorldsFirstOpen);
     EXPECT_TRUE(after.HasKey(Key(".worldId")));
     EXPECT_EQ(after.GetInt(Key(".worldId"), -1), 0);
@@ -142,7 +142,7 @@ TEST_F(SavedProgress, StartAfterAnUpdateKeepsProgressAndRecordsTheNewVersion) {
         EXPECT_EQ(start.game().log().Count("first time saving"), 0);
     }
     Prefs after(path());
-    EXPECT_EQ(after.GetString(Key(".appVersion")), App::Instance().version());
+    EXPECT_EQ(after.GetString(Key(".appVersion")), App::Global().version());
     EXPECT_EQ(after.GetInt(Key(".PlayerLevel")), 9);
     EXPECT_EQ(after.GetInt("some.other.component"), 3);
 }

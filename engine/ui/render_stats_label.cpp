@@ -1,7 +1,7 @@
-#include "engine/render/render_stats_label.h"
+#include "engine/ui/render_stats_label.h"
 
 #include "engine/core/time.h"
-#include "engine/render/gui.h"
+#include "engine/ui/gui.h"
 #include "engine/render/render_registry.h"
 
 #include <cstdio>

@@ -1,11 +1,12 @@
 #pragma once
-// What the UI hands the renderer each frame: one list of triangles per canvas.
+// The renderer's contract for 2D lists drawn over or inside the world: one list of
+// triangles per canvas (and one for GUI labels), handed in through RenderRegistry::uiLists.
 //
 // Who writes, who reads
 //   The UI system rebuilds the lists in its AfterLateUpdate (after game code and cameras
-//   moved for the frame); the renderer reads them in its Render pass of the same frame.
-//   Lists and their buffers belong to the UI and stay valid until the next
-//   AfterLateUpdate. Buffers are cleared and refilled, never freed, so a steady frame
+//   moved for the frame) and sets RenderRegistry::uiLists; the renderer reads them in its
+//   Render pass of the same frame. Lists and their buffers belong to the UI and stay
+//   valid until the next AfterLateUpdate. Buffers are cleared and refilled, never freed, so a steady frame
 //   allocates nothing.
 //
 // Coordinates
@@ -32,17 +33,16 @@
 //   applies to Screen lists only; clipEnabled false means no scissor.
 //
 // Order
-//   UiDrawLists() returns the lists in draw order. The renderer, for each camera in its
+//   RenderRegistry::uiLists holds the lists in draw order. The renderer, for each camera in its
 //   own depth order, after that camera's opaque and transparent passes, draws the
-//   lists whose `camera` is that camera, in the returned order. After all cameras it
-//   draws the Screen lists (camera == nullptr) in the returned order, on top of
+//   lists whose `camera` is that camera, in that order. After all cameras it draws the
+//   Screen lists (camera == nullptr) in that order, on top of
 //   everything. World lists with no camera are drawn by the main camera (the one the
 //   renderer treats as Camera.main); they are skipped when there is none.
 
 #include "engine/core/math.h"
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 namespace brakmoor {
@@ -92,10 +92,5 @@ struct UiDrawList {
         commands.clear();
     }
 };
-
-// The lists of all active canvases of the running engine, in draw order; empty when the
-// UI has not run this frame (or there is no engine). The span stays valid until the
-// next UI update.
-std::span<const UiDrawList* const> UiDrawLists();
 
 }  // namespace brakmoor
