@@ -168,8 +168,8 @@ TEST(AudioManagerStartUp, SavedSwitchOffSilencesTheMusicWhenProgressLoads) {
     MixProbe probe(game);
     Prefs store;
     store.OpenInMemory();
-    const std::string prefix = App::Instance().identifier();
-    store.SetString(prefix + ".appVersion", App::Instance().version());
+    const std::string prefix = App::Global().identifier();
+    store.SetString(prefix + ".appVersion", App::Global().version());
     store.SetInt(prefix + ".SoundVol", 0);
     ASSERT_NE(LocalDataManager::Instance(), nullptr);
     LocalDataManager::Instance()->UseStore(store);
