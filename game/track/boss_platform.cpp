@@ -1,0 +1,32 @@
+#include "game/track/boss_platform.h"
+
+#include "engine/core/log.h"
+#include "game/progress/local_data_manager.h"
+#include "game/track/boss_pool.h"
+#include "game/track/pool_manager.h"
+
+namespace brakmoor {
+
+void BossPlatform::InitPlatform(Transform* prevEndPoint, float _obsChance) {
+    Platform::InitPlatform(prevEndPoint, _obsChance);
+    currBoss_ = {};
+    PoolManager* pools = PoolManager::Instance();
+    BossPool* pool = pools ? pools->BossPoolFor(LocalDataManager::PlayerLevel() % 3) : nullptr;
+    GameObject* boss = pool ? pool->Take({}) : nullptr;
+    if (!boss) return;
+    currBoss_ = {boss, pool, ObstacleType::LevelBoss};
+    const Transform* spot = bossSpawnPos ? bossSpawnPos.Get() : transform();
+    boss->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
+}
+
+void BossPlatform::OnBossBattleBegin() {
+    if (GameObject* boss = currBoss_.object.Get()) boss->SendMessage("ActivateBoss", this);
+}
+
+void BossPlatform::ReleasePlatform() {
+    Platform::ReleasePlatform();
+    // Also when the segment was back already: the boss may still be out (its pool ignores a second return).
+    SendBack(currBoss_, "ResetBoss");
+}
+
+}  // namespace brakmoor

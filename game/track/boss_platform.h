@@ -1,0 +1,27 @@
+#pragma once
+// The last segment of a level: laid like any other, then it stands the level's boss on
+// its spawn point, wakes it when the fight begins and resets it when handed back.
+
+#include "game/track/platform.h"
+
+namespace brakmoor {
+
+class BossPlatform : public Platform {
+    BRAKMOOR_REFLECT(BossPlatform)
+public:
+    Ref<Transform> bossSpawnPos;
+
+    void InitPlatform(Transform* prevEndPoint, float _obsChance) override;
+    void ReleasePlatform() override;
+    void OnBossBattleBegin();
+
+    GameObject* currBoss() const { return currBoss_.object.Get(); }
+
+private:
+    Placed currBoss_;
+};
+
+BRAKMOOR_COMPONENT(BossPlatform, BRAKMOOR_BASE(Platform), BRAKMOOR_FIELD(bossSpawnPos),
+                   BRAKMOOR_METHOD(OnBossBattleBegin));
+
+}  // namespace brakmoor

@@ -1,0 +1,39 @@
+#pragma once
+// The typed family: no messages; each new instance's item is told its pool once, through
+// its "OnPoolCreate" method (which takes the pool), and keeps it to hand itself back.
+// ItemPool<Item> adds the accessors that hand out the item component; they are templates
+// only so that a pool's header needs no item header.
+
+#include "game/track/pool.h"
+
+namespace brakmoor {
+
+class TypedPool : public Pool {
+    BRAKMOOR_REFLECT(TypedPool)
+public:
+    GameObject* Take(const Vector3& position) { return TakeInstance(position); }
+    bool Release(GameObject* instance) { return ReleaseObject(instance); }
+
+protected:
+    void OnMade(GameObject& instance) override;
+    void HandOut(GameObject& instance) override;
+    void HandBack(GameObject& instance) override;
+};
+
+BRAKMOOR_COMPONENT(TypedPool, BRAKMOOR_BASE(Pool));
+
+template <class Item>
+class ItemPool : public TypedPool {
+public:
+    template <class T = Item>
+    T* GetInstance(const Vector3& position) {
+        GameObject* instance = TakeInstance(position);
+        return instance ? instance->GetComponent<T>() : nullptr;
+    }
+    template <class T = Item>
+    void ReleaseInstance(T* item) {
+        if (item) ReleaseObject(item->gameObject());
+    }
+};
+
+}  // namespace brakmoor
