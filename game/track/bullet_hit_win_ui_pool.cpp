@@ -22,7 +22,7 @@ void BulletHitWinUIPool::Start() {
     if (adopted_) return;
     adopted_ = true;
     _parentTrans = transform();
-    const TypeInfo* itemType = TypeRegistry::Instance().Find(kItemType);
+    const TypeInfo* itemType = TypeRegistry::Global().Find(kItemType);
     if (!itemType) return;
     std::vector<GameObject*> found;
     // Depth first in the order the scene lists them, like a component search.
