@@ -10,7 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_check.h"
-#include "engine/input/input_system.h"
 #include "engine/platform/app.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_pacer.h"
@@ -81,7 +80,6 @@ int RunDisplayed(Engine& engine, const AppOptions& options) {
         Log::Error("{}", error);
         return 1;
     }
-    display->SetEventListener([](const SDL_Event& event) { InputSystem::Instance().HandleSdlEvent(&event); });
     RenderSystem renderer(*display);
     if (!renderer.ok()) return 1;
     FramePacer pacer(App::Global().targetFrameRate());

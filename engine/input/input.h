@@ -4,7 +4,7 @@
 // frame began with; with no engine running all of it reads as nothing held.
 
 #include "engine/core/math.h"
-#include "engine/input/key_code.h"
+#include "engine/platform/key_code.h"
 #include "engine/input/touch.h"
 
 namespace brakmoor {

@@ -14,9 +14,14 @@ InputSystem* InputSystem::TryInstance() {
     return engine ? engine->FindModule<InputSystem>() : nullptr;
 }
 
-InputSystem::InputSystem() { queue_.reserve(kQueueCapacity); }
+InputSystem::InputSystem() {
+    queue_.reserve(kQueueCapacity);
+    EventPump::SetInputSink(this);
+}
 
-InputSystem::~InputSystem() = default;
+InputSystem::~InputSystem() {
+    if (EventPump::inputSink() == this) EventPump::SetInputSink(nullptr);
+}
 
 void InputSystem::Queue(const InputEvent& event) {
     if (queue_.size() < kQueueCapacity) {

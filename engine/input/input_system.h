@@ -1,7 +1,8 @@
 #pragma once
 // Turns the raw events of a frame into touches, the primary pointer and key states.
 //
-// Platform backends and scripts queue events at any time; at the start of each frame
+// The platform's event pump (engine/platform/event_pump.h) and scripts queue events at
+// any time; at the start of each frame
 // (the engine's "input events" step) the queue is applied in order. Each pointer and
 // each key changes phase at most once per frame: a press and release that arrive
 // within one frame show as Began in that frame and Ended in the next, so a quick tap
@@ -14,8 +15,9 @@
 // One InputSystem exists per Engine, made on first use and plugged into its frame loop.
 
 #include "engine/core/engine_system.h"
-#include "engine/input/input_event.h"
-#include "engine/input/key_code.h"
+#include "engine/platform/event_pump.h"
+#include "engine/platform/input_event.h"
+#include "engine/platform/key_code.h"
 #include "engine/input/touch.h"
 
 #include <array>
@@ -25,7 +27,7 @@
 
 namespace brakmoor {
 
-class InputSystem final : public EngineSystem {
+class InputSystem final : public EngineSystem, public InputEventSink {
 public:
     static constexpr int kMaxTouches = 10;
     static constexpr size_t kQueueCapacity = 1024;
@@ -39,10 +41,7 @@ public:
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
 
-    void Queue(const InputEvent& event);
-    // Translates one SDL_Event (passed as const SDL_Event*) and queues what it means;
-    // false for events that are not input. Implemented in sdl_input_source.cpp.
-    bool HandleSdlEvent(const void* sdlEvent);
+    void Queue(const InputEvent& event) override;
 
     void BeginFrame() override;
 

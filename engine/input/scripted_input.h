@@ -9,7 +9,7 @@
 // gives them finger ids like platform touches (the lowest free id).
 
 #include "engine/core/math.h"
-#include "engine/input/key_code.h"
+#include "engine/platform/key_code.h"
 
 #include <array>
 

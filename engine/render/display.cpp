@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "engine/platform/event_pump.h"
 #include "engine/render/gl.h"
 #include "engine/render/png_writer.h"
 
@@ -118,65 +119,22 @@ Display::Area Display::windowArea() const {
     return area;
 }
 
-void Display::MapToScreen(SDL_Event& event) const {
-    int windowWidth = width_, windowHeight = height_;
-    SDL_GetWindowSize(native_->window, &windowWidth, &windowHeight);
-    int drawableWidth = windowWidth, drawableHeight = windowHeight;
-    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
-    const Area area = windowArea();
-    // Window points to drawable pixels (HiDPI), then into the letterboxed area.
-    const double toDrawableX = windowWidth > 0 ? static_cast<double>(drawableWidth) / windowWidth : 1.0;
-    const double toDrawableY = windowHeight > 0 ? static_cast<double>(drawableHeight) / windowHeight : 1.0;
-    auto mapX = [&](double x) { return (x * toDrawableX - area.x) * width_ / area.width; };
-    auto mapY = [&](double y) { return (y * toDrawableY - area.y) * height_ / area.height; };
-    switch (event.type) {
-        case SDL_MOUSEMOTION:
-            event.motion.windowID = 0;
-            event.motion.x = static_cast<Sint32>(mapX(event.motion.x));
-            event.motion.y = static_cast<Sint32>(mapY(event.motion.y));
-            event.motion.xrel = static_cast<Sint32>(event.motion.xrel * toDrawableX * width_ / area.width);
-            event.motion.yrel = static_cast<Sint32>(event.motion.yrel * toDrawableY * height_ / area.height);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            event.button.windowID = 0;
-            event.button.x = static_cast<Sint32>(mapX(event.button.x));
-            event.button.y = static_cast<Sint32>(mapY(event.button.y));
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            event.tfinger.windowID = 0;
-            event.tfinger.x = static_cast<float>(mapX(event.tfinger.x * windowWidth) / width_);
-            event.tfinger.y = static_cast<float>(mapY(event.tfinger.y * windowHeight) / height_);
-            event.tfinger.dx = static_cast<float>(event.tfinger.dx * windowWidth * toDrawableX / area.width);
-            event.tfinger.dy = static_cast<float>(event.tfinger.dy * windowHeight * toDrawableY / area.height);
-            break;
-        default: break;
-    }
-}
-
 bool Display::PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-            case SDL_QUIT:
-                quit_ = true;
-                App::Global().Quit();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) App::Global().RaisePause(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Global().RaisePause(false);
-                break;
-            case SDL_APP_WILLENTERBACKGROUND: App::Global().RaisePause(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: App::Global().RaisePause(false); break;
-            default: break;
-        }
-        if (listener_) {
-            MapToScreen(event);
-            listener_(event);
-        }
-    }
+    ScreenMapping mapping;
+    SDL_GetWindowSize(native_->window, &mapping.windowWidth, &mapping.windowHeight);
+    int drawableWidth = mapping.windowWidth, drawableHeight = mapping.windowHeight;
+    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+    // Window points to drawable pixels (HiDPI), then into the letterboxed area.
+    if (mapping.windowWidth > 0) mapping.toDrawableX = static_cast<double>(drawableWidth) / mapping.windowWidth;
+    if (mapping.windowHeight > 0) mapping.toDrawableY = static_cast<double>(drawableHeight) / mapping.windowHeight;
+    const Area area = windowArea();
+    mapping.areaX = area.x;
+    mapping.areaY = area.y;
+    mapping.areaWidth = area.width;
+    mapping.areaHeight = area.height;
+    mapping.screenWidth = width_;
+    mapping.screenHeight = height_;
+    if (!EventPump::Pump(mapping)) quit_ = true;
     return !quit_;
 }
 

@@ -5,19 +5,15 @@
 // (width x height), which Present() scales into the window; screenshots read that
 // target, so they always have the game's size.
 //
-// Events: PumpEvents() turns window focus loss/gain into App pause/resume, the close
-// button into App::Quit (it then returns false), and hands every SDL event to the
-// listener with mouse and finger coordinates already mapped from the window to the
-// game screen (pixels from the top-left, as SDL gives them; fingers 0..1 of it) and
-// their windowID cleared, so readers measure them against App's screen size.
+// Events: PumpEvents() runs the platform's event pump (engine/platform/event_pump.h)
+// with this window's mapping to the game screen: the close button ends the app (it then
+// returns false), focus changes pause and resume it, and pointers reach the input in
+// game-screen pixels.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-union SDL_Event;
 
 namespace brakmoor {
 
@@ -36,9 +32,8 @@ public:
     // GL framebuffer the renderer draws a frame into.
     uint32_t targetFramebuffer() const { return targetFramebuffer_; }
 
-    // Handles window and app events; false once the app should end.
+    // Handles window, app and input events; false once the app should end.
     bool PumpEvents();
-    void SetEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
     // Shows the target in the window (bars keep the aspect) and swaps buffers.
     void Present();
 
@@ -54,7 +49,6 @@ public:
 
 private:
     Display() = default;
-    void MapToScreen(SDL_Event& event) const;
 
     struct Native;
     std::unique_ptr<Native> native_;
@@ -64,7 +58,6 @@ private:
     uint32_t targetFramebuffer_ = 0;
     uint32_t colorBuffer_ = 0;
     uint32_t depthBuffer_ = 0;
-    std::function<void(const SDL_Event&)> listener_;
     bool quit_ = false;
 };
 

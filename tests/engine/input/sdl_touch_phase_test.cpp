@@ -1,9 +1,10 @@
-// SDL event sequences, frame by frame, through the SDL backend into touches and the
-// primary pointer.
+// SDL event sequences, frame by frame, through the platform's event pump into touches
+// and the primary pointer.
 
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/app.h"
+#include "engine/platform/event_pump.h"
 #include "tests/support/game_harness.h"
 
 #include <SDL.h>
@@ -78,6 +79,24 @@ std::string Describe() {
     return text;
 }
 
+// Real SDL events through the real pump, as the display's loop runs it (no window: the
+// game screen is App's screen size).
+class PumpedEvents {
+public:
+    PumpedEvents() {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    ~PumpedEvents() {
+        if (App::Global().paused()) App::Global().RaisePause(false);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    void Pump(const std::vector<SDL_Event>& events) {
+        for (SDL_Event event : events) SDL_PushEvent(&event);
+        EventPump::Pump();
+    }
+};
+
 struct Frame {
     std::vector<SDL_Event> events;
     std::string expected;
@@ -94,11 +113,12 @@ class SdlTouchPhases : public testing::TestWithParam<Sequence> {};
 
 TEST_P(SdlTouchPhases, GiveTheseTouchesFrameByFrame) {
     GameHarness game;
+    PumpedEvents pump;
     App::Global().SetScreenSize(kWidth, kHeight);
-    InputSystem& input = InputSystem::Instance();
+    InputSystem::Instance();
     int index = 0;
     for (const Frame& frame : GetParam().frames) {
-        for (const SDL_Event& event : frame.events) input.HandleSdlEvent(&event);
+        pump.Pump(frame.events);
         game.Step();
         EXPECT_EQ(Describe(), frame.expected) << "frame " << index;
         ++index;
@@ -156,6 +176,32 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)}, "mouse@0,0"}}}),
     [](const testing::TestParamInfo<Sequence>& param) { return std::string(param.param.name); });
 
+// A 1080x960 window showing the 540x960 screen between bars: window point 270 + 270 is
+// the screen's middle column; a HiDPI drawable of twice the points changes nothing.
+TEST(SdlLetterbox, WindowPointsLandOnTheGameScreen) {
+    GameHarness game;
+    PumpedEvents pump;
+    InputSystem::Instance();
+    for (const double scale : {1.0, 2.0}) {
+        ScreenMapping mapping;
+        mapping.windowWidth = 1080;
+        mapping.windowHeight = 960;
+        mapping.toDrawableX = mapping.toDrawableY = scale;
+        mapping.areaX = static_cast<int>(270 * scale);
+        mapping.areaWidth = static_cast<int>(540 * scale);
+        mapping.areaHeight = static_cast<int>(960 * scale);
+        mapping.screenWidth = kWidth;
+        mapping.screenHeight = kHeight;
+        for (SDL_Event event : {MouseDown(540, 240), FingerDown(11, 0.375f, 0.5f)}) SDL_PushEvent(&event);
+        EventPump::Pump(mapping);
+        game.Step();
+        EXPECT_EQ(Describe(), "0:Began(270,720) 1:Began(135,480) mouse held down@270,720") << scale;
+        for (SDL_Event event : {MouseUp(540, 240), FingerUp(11, 0.375f, 0.5f)}) SDL_PushEvent(&event);
+        EventPump::Pump(mapping);
+        game.Step(2);
+    }
+}
+
 struct KeyCase {
     const char* name;
     std::vector<SDL_Event> events;
@@ -169,7 +215,9 @@ class SdlBackKey : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(SdlBackKey, IsReadAsEscape) {
     GameHarness game;
-    for (const SDL_Event& event : GetParam().events) InputSystem::Instance().HandleSdlEvent(&event);
+    PumpedEvents pump;
+    InputSystem::Instance();
+    pump.Pump(GetParam().events);
     game.Step();
     EXPECT_EQ(Input::backPressed(), GetParam().down);
     EXPECT_EQ(Input::GetKeyDown(KeyCode::Escape), GetParam().down);

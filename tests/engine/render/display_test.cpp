@@ -1,7 +1,9 @@
-// The offscreen display: app events from the window system, input events handed on in
-// game-screen coordinates, and screenshots of the drawn target.
+// The offscreen display: app events from the window system, input events handed to the
+// engine's input sink in game-screen pixels, and screenshots of the drawn target.
 
+#include "engine/core/engine.h"
 #include "engine/platform/app.h"
+#include "engine/platform/event_pump.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 #include "engine/render/texture.h"
@@ -51,9 +53,15 @@ TEST_F(OffscreenDisplay, FocusLossAndReturnPauseAndResumeTheApp) {
     EXPECT_EQ(appEvents, (std::vector<AppEvent>{AppEvent::Pause, AppEvent::Resume}));
 }
 
-TEST_F(OffscreenDisplay, InputEventsReachTheListenerInScreenCoordinates) {
-    std::vector<SDL_Event> seen;
-    display->SetEventListener([&seen](const SDL_Event& event) { seen.push_back(event); });
+struct SeenInput final : InputEventSink {
+    std::vector<InputEvent> events;
+    void Queue(const InputEvent& event) override { events.push_back(event); }
+};
+
+TEST_F(OffscreenDisplay, InputEventsReachTheSinkInScreenPixels) {
+    Engine engine;
+    SeenInput seen;
+    EventPump::SetInputSink(&seen);
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
     press.button.windowID = 1;
@@ -62,13 +70,14 @@ TEST_F(OffscreenDisplay, InputEventsReachTheListenerInScreenCoordinates) {
     press.button.y = 100;
     SDL_PushEvent(&press);
     EXPECT_TRUE(display->PumpEvents());
-    ASSERT_FALSE(seen.empty());
-    const SDL_Event& got = seen.back();
-    ASSERT_EQ(got.type, SDL_MOUSEBUTTONDOWN);
-    // The offscreen surface is the game screen itself: points stay, the window is forgotten.
-    EXPECT_EQ(got.button.x, 270);
-    EXPECT_EQ(got.button.y, 100);
-    EXPECT_EQ(got.button.windowID, 0u);
+    EventPump::SetInputSink(nullptr);
+    ASSERT_EQ(seen.events.size(), 1u);
+    const InputEvent& got = seen.events.back();
+    EXPECT_EQ(got.kind, InputEvent::Kind::PointerDown);
+    EXPECT_EQ(got.pointer.source, PointerSource::Mouse);
+    // The offscreen surface is the game screen itself: 100 from the top is 860 from the bottom.
+    EXPECT_EQ(got.position.x, 270);
+    EXPECT_EQ(got.position.y, 860);
 }
 
 TEST_F(OffscreenDisplay, ScreenshotHoldsTheDrawnFrame) {

@@ -2,7 +2,7 @@
 // A raw event from a platform backend or a script, queued for the next frame.
 
 #include "engine/core/math.h"
-#include "engine/input/key_code.h"
+#include "engine/platform/key_code.h"
 
 #include <cstdint>
 

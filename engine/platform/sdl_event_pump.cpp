@@ -1,0 +1,184 @@
+// SDL backend of the event pump. SDL's own emulation (mouse events made from touches,
+// touches made from the mouse) is ignored, since the input system already makes the
+// mouse a finger and the first finger the primary pointer. Game controllers and text
+// input are not handled.
+
+#include "engine/core/engine.h"
+#include "engine/platform/app.h"
+#include "engine/platform/event_pump.h"
+
+#include <SDL.h>
+
+namespace brakmoor {
+namespace {
+
+struct SinkSlot {
+    InputEventSink* sink = nullptr;
+};
+
+// Window points to game-screen pixels from the bottom-left.
+class ScreenMap {
+public:
+    explicit ScreenMap(const ScreenMapping& mapping) : m_(mapping) {
+        const App& app = App::Global();
+        if (m_.screenWidth <= 0 || m_.screenHeight <= 0) {
+            m_.screenWidth = app.screenWidth();
+            m_.screenHeight = app.screenHeight();
+        }
+        if (m_.areaWidth <= 0 || m_.areaHeight <= 0) {
+            m_.areaX = m_.areaY = 0;
+            m_.areaWidth = m_.screenWidth;
+            m_.areaHeight = m_.screenHeight;
+            m_.toDrawableX = m_.toDrawableY = 1;
+        }
+        if (m_.windowWidth <= 0 || m_.windowHeight <= 0) {
+            m_.windowWidth = m_.areaWidth;
+            m_.windowHeight = m_.areaHeight;
+        }
+    }
+    // Whole pixels from the top-left, as SDL counts mouse points.
+    Vector2 Mouse(int x, int y) const {
+        const int screenX = static_cast<int>(MapX(x));
+        const int screenY = static_cast<int>(MapY(y));
+        return {static_cast<float>(screenX), static_cast<float>(m_.screenHeight) - static_cast<float>(screenY)};
+    }
+    // Fingers come as fractions of the window.
+    Vector2 Finger(float x, float y) const {
+        const auto fx = static_cast<float>(MapX(x * m_.windowWidth) / m_.screenWidth);
+        const auto fy = static_cast<float>(MapY(y * m_.windowHeight) / m_.screenHeight);
+        return {fx * static_cast<float>(m_.screenWidth), (1.0f - fy) * static_cast<float>(m_.screenHeight)};
+    }
+
+private:
+    double MapX(double x) const { return (x * m_.toDrawableX - m_.areaX) * m_.screenWidth / m_.areaWidth; }
+    double MapY(double y) const { return (y * m_.toDrawableY - m_.areaY) * m_.screenHeight / m_.areaHeight; }
+    ScreenMapping m_;
+};
+
+KeyCode MapKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    }
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        default: return KeyCode::None;
+    }
+}
+
+constexpr PointerKey kMouse{PointerSource::Mouse, 0, 0};
+
+void Send(const InputEvent& event) {
+    if (InputEventSink* sink = EventPump::inputSink()) sink->Queue(event);
+}
+
+void MouseButton(const ScreenMap& map, const SDL_MouseButtonEvent& button, bool down) {
+    if (button.which == SDL_TOUCH_MOUSEID) return;
+    InputEvent event;
+    event.position = map.Mouse(button.x, button.y);
+    if (button.button == SDL_BUTTON_LEFT) {
+        event.kind = down ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
+        event.pointer = kMouse;
+    } else {
+        event.kind = down ? InputEvent::Kind::MouseButtonDown : InputEvent::Kind::MouseButtonUp;
+        event.button = button.button == SDL_BUTTON_RIGHT ? 1 : button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        if (event.button < 0) return;
+    }
+    Send(event);
+}
+
+void MouseMove(const ScreenMap& map, const SDL_MouseMotionEvent& motion) {
+    if (motion.which == SDL_TOUCH_MOUSEID) return;
+    InputEvent event;
+    event.kind = InputEvent::Kind::PointerMove;
+    event.pointer = kMouse;
+    event.position = map.Mouse(motion.x, motion.y);
+    Send(event);
+}
+
+void Finger(const ScreenMap& map, const SDL_TouchFingerEvent& finger, InputEvent::Kind kind) {
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return;
+    InputEvent event;
+    event.kind = kind;
+    event.pointer = {PointerSource::Touch, static_cast<int64_t>(finger.touchId), static_cast<int64_t>(finger.fingerId)};
+    event.position = map.Finger(finger.x, finger.y);
+    Send(event);
+}
+
+void Key(const SDL_KeyboardEvent& key, bool down) {
+    if (key.repeat) return;
+    InputEvent event;
+    event.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    event.key = MapKey(key.keysym.sym);
+    if (event.key != KeyCode::None) Send(event);
+}
+
+// Releases that happen outside the window or in the background never arrive.
+void CancelAllPointers() {
+    InputEvent event;
+    event.kind = InputEvent::Kind::CancelAllPointers;
+    Send(event);
+}
+
+}  // namespace
+
+void EventPump::SetInputSink(InputEventSink* sink) {
+    if (Engine* engine = Engine::TryInstance()) engine->Module<SinkSlot>().sink = sink;
+}
+
+InputEventSink* EventPump::inputSink() {
+    Engine* engine = Engine::TryInstance();
+    const SinkSlot* slot = engine ? engine->FindModule<SinkSlot>() : nullptr;
+    return slot ? slot->sink : nullptr;
+}
+
+bool EventPump::Pump(const ScreenMapping& mapping) {
+    const ScreenMap map(mapping);
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quit = true;
+                App::Global().Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    App::Global().RaisePause(true);
+                    CancelAllPointers();
+                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Global().RaisePause(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                App::Global().RaisePause(true);
+                CancelAllPointers();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND: App::Global().RaisePause(false); break;
+            case SDL_MOUSEBUTTONDOWN: MouseButton(map, event.button, true); break;
+            case SDL_MOUSEBUTTONUP: MouseButton(map, event.button, false); break;
+            case SDL_MOUSEMOTION: MouseMove(map, event.motion); break;
+            case SDL_FINGERDOWN: Finger(map, event.tfinger, InputEvent::Kind::PointerDown); break;
+            case SDL_FINGERMOTION: Finger(map, event.tfinger, InputEvent::Kind::PointerMove); break;
+            case SDL_FINGERUP: Finger(map, event.tfinger, InputEvent::Kind::PointerUp); break;
+            case SDL_KEYDOWN: Key(event.key, true); break;
+            case SDL_KEYUP: Key(event.key, false); break;
+            default: break;
+        }
+    }
+    return !quit;
+}
+
+}  // namespace brakmoor
