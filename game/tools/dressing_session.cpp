@@ -1,0 +1,237 @@
+#include "game/tools/dressing_session.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
+#include "engine/data/json.h"
+#include "engine/data/prefab_library.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/app.h"
+#include "engine/render/camera.h"
+#include "game/tools/add_waypoints.h"
+#include "game/tools/curve_shader_effect.h"
+#include "game/tools/props_placer.h"
+#include "game/tools/scene_text.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace brakmoor {
+namespace {
+
+std::string Number(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::string Triple(const Vector3& v) { return "[" + Number(v.x) + ", " + Number(v.y) + ", " + Number(v.z) + "]"; }
+
+bool ReadWhole(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+// Written beside and renamed over, so a crash mid-write never leaves half a scene.
+bool WriteWhole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".dressing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    return !error;
+}
+
+// The root object of the scene text called name: its span, or nothing.
+std::optional<scene_text::Span> FindRoot(std::string_view text, const std::vector<scene_text::Span>& roots,
+                                         std::string_view name) {
+    for (const scene_text::Span& span : roots) {
+        auto value = scene_text::FindMember(text, span.begin, "name");
+        if (value && text.substr(value->begin, value->end - value->begin) == "\"" + std::string(name) + "\"") return span;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DressingSession::Start() {
+    placer = gameObject()->GetComponent<PropsPlacer>();
+    if (!placer) placer = gameObject()->AddComponent<PropsPlacer>();
+    GameObject* existing = FindObject(kRootName);
+    root = existing ? existing->transform() : GameObject::Create(kRootName)->transform();
+    placer->propParents = root;
+    UseTemplate(0);
+    // Clicks hit the unbent world, so the designer sees it unbent: a prop lands where
+    // the pointer is.
+    std::vector<CurveShaderEffect*> curves;
+    FindObjectsOfType(curves);
+    for (CurveShaderEffect* curve : curves) {
+        curve->x = 0.0f;
+        curve->y = 0.0f;
+    }
+    Log::Info("dressing {}: {} templates; Tab next, F feather, Backspace undo, W waypoints, Escape save and quit",
+              scenePath, templates.size());
+}
+
+void DressingSession::UseTemplate(size_t index) {
+    if (templates.empty()) return;
+    templateIndex = index % templates.size();
+    std::vector<std::string> errors;
+    GameObject* prefab = Engine::Instance().scenes().prefabs().Get(templates[templateIndex], errors);
+    for (const std::string& error : errors) Log::Error("{}", error);
+    placer->targetProp = prefab;
+    Log::Info("dressing with {}", templates[templateIndex]);
+}
+
+const std::string& DressingSession::currentTemplate() const {
+    static const std::string none;
+    return templates.empty() ? none : templates[templateIndex];
+}
+
+int DressingSession::placedCount() const {
+    int count = 0;
+    for (const auto& group : groups) count += static_cast<int>(group.size());
+    return count;
+}
+
+void DressingSession::NextTemplate() { UseTemplate(templateIndex + 1); }
+
+void DressingSession::Undo() {
+    if (groups.empty()) return;
+    for (Placed& placed : groups.back()) {
+        if (placed.object) Destroy(placed.object.Get());
+    }
+    groups.pop_back();
+}
+
+bool DressingSession::GroundPoint(Vector3& point) const {
+    Camera* camera = Camera::main();
+    if (!camera) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, 1000.0f, placer->colliderLayer,
+                          QueryTriggerInteraction::Ignore)) {
+        return false;
+    }
+    point = hit.point;
+    return true;
+}
+
+void DressingSession::Update() {
+    if (Input::GetKeyDown(KeyCode::Tab)) NextTemplate();
+    if (Input::GetKeyDown(KeyCode::F)) {
+        placer->propPlacerType = placer->propPlacerType == PlacerType::Single ? PlacerType::Feather : PlacerType::Single;
+    }
+    if (Input::GetKeyDown(KeyCode::Backspace)) Undo();
+    if (Input::GetKeyDown(KeyCode::W)) {
+        if (auto* waypoints = FindObjectOfType<AddWaypoints>()) waypoints->isDraw = true;
+    }
+    if (Input::GetKeyDown(KeyCode::Escape)) App::Instance().Quit();
+    Vector3 point;
+    if (Input::GetMouseButtonDown(0) && GroundPoint(point)) {
+        const int before = root->childCount();
+        placer->MouseDown(point);
+        std::vector<Placed> group;
+        for (int i = before; i < root->childCount(); ++i) {
+            group.push_back({currentTemplate(), root->GetChild(i)->gameObject()});
+        }
+        if (!group.empty()) groups.push_back(std::move(group));
+    }
+    if (Input::GetMouseButtonUp(0) && GroundPoint(point)) placer->MouseUp(point);
+}
+
+void DressingSession::OnApplicationQuit() {
+    if (!saved) Save();
+}
+
+std::string DressingSession::PlacedEntries(std::string_view indent) const {
+    std::string entries;
+    for (const auto& group : groups) {
+        for (const Placed& placed : group) {
+            if (!placed.object || placed.object->isDestroyPending()) continue;
+            const Transform* t = placed.object->transform();
+            if (!entries.empty()) entries += ",\n";
+            entries += std::string(indent) + "{ \"prefab\": \"" + placed.prefab + "\", \"position\": " +
+                       Triple(t->localPosition()) + ", \"rotation\": " + Triple(t->localEulerAngles()) + " }";
+        }
+    }
+    return entries;
+}
+
+bool DressingSession::Save() {
+    const std::string path = Engine::Instance().assetRoot() + "/" + scenePath;
+    std::string text;
+    JsonError parseError;
+    if (!ReadWhole(path, text) || !ParseJson(text, parseError)) {
+        Log::Error("dressing: cannot rewrite {}: it no longer reads as a scene", path);
+        return false;
+    }
+    const size_t document = scene_text::DocumentStart(text);
+    auto objects = scene_text::FindMember(text, document, "objects");
+    if (!objects || text[objects->begin] != '[') {
+        Log::Error("dressing: {} has no \"objects\" list", path);
+        return false;
+    }
+    const std::vector<scene_text::Span> roots = scene_text::ArrayElements(text, objects->begin);
+    auto dressing = FindRoot(text, roots, kRootName);
+    std::string replacement;
+    scene_text::Span target{};
+    if (dressing) {
+        const std::string indent(scene_text::IndentOf(text, dressing->begin));
+        auto children = scene_text::FindMember(text, dressing->begin, "children");
+        std::string kept;
+        if (children) {
+            // Entries from earlier sessions keep their text as it was.
+            for (const scene_text::Span& child : scene_text::ArrayElements(text, children->begin)) {
+                if (!kept.empty()) kept += ",\n";
+                kept += indent + "    " + text.substr(child.begin, child.end - child.begin);
+            }
+        }
+        std::string added = PlacedEntries(indent + "    ");
+        std::string all = kept.empty() ? added : added.empty() ? kept : kept + ",\n" + added;
+        std::string list = all.empty() ? "[]" : "[\n" + all + "\n" + indent + "  ]";
+        if (children) {
+            target = *children;
+            replacement = list;
+        } else {
+            target = *dressing;
+            replacement = "{ \"name\": \"" + std::string(kRootName) + "\",\n" + indent + "  \"children\": " + list + " }";
+        }
+    } else {
+        const std::string indent = roots.empty() ? std::string("    ") : std::string(scene_text::IndentOf(text, roots.front().begin));
+        std::string added = PlacedEntries(indent + "    ");
+        if (added.empty()) {
+            saved = true;
+            return true;
+        }
+        const std::string entry = "{ \"name\": \"" + std::string(kRootName) + "\",\n" + indent + "  \"children\": [\n" +
+                                  added + "\n" + indent + "  ] }";
+        if (roots.empty()) {
+            target = {objects->begin + 1, objects->end - 1};
+            replacement = "\n" + indent + entry + "\n" + std::string(scene_text::IndentOf(text, objects->begin));
+        } else {
+            target = {roots.back().end, roots.back().end};
+            replacement = ",\n" + indent + entry;
+        }
+    }
+    text.replace(target.begin, target.end - target.begin, replacement);
+    if (!WriteWhole(path, text)) {
+        Log::Error("dressing: cannot write {}", path);
+        return false;
+    }
+    saved = true;
+    Log::Info("dressing: wrote {} placed objects to {}", placedCount(), path);
+    return true;
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,59 @@
+#pragma once
+// The designer's side of the props placer (`brakmoor --dress SCENE`): a click on the
+// ground places the chosen template, Tab picks the next one, F switches single and
+// feathered placing, Backspace takes the last placing back, W lays the scene's
+// waypoint markers, Escape quits. On quit the placed objects are written into the
+// scene file under its "Dressing" object; the rest of the file keeps its text.
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/layer_mask.h"
+
+#include <string>
+#include <vector>
+
+namespace brakmoor {
+
+class PropsPlacer;
+
+class DressingSession : public Component {
+    BRAKMOOR_REFLECT(DressingSession)
+public:
+    static constexpr const char* kRootName = "Dressing";
+
+    std::vector<std::string> templates;  // prefab paths the designer cycles through
+    std::string scenePath;               // the scene file, relative to the data folder
+
+    void Start() override;
+    void Update() override;
+    void OnApplicationQuit() override;
+
+    void NextTemplate();
+    void Undo();
+    // Writes the placed objects into the scene file; false (logged) when it cannot.
+    bool Save();
+
+    const std::string& currentTemplate() const;
+    int placedCount() const;
+
+private:
+    struct Placed {
+        std::string prefab;
+        Ref<GameObject> object;
+    };
+
+    bool GroundPoint(Vector3& point) const;
+    void UseTemplate(size_t index);
+    std::string PlacedEntries(std::string_view indent) const;
+
+    Ref<PropsPlacer> placer;
+    Ref<Transform> root;
+    size_t templateIndex = 0;
+    // Each placing (one click) is a group, so undo takes a whole feathered handful.
+    std::vector<std::vector<Placed>> groups;
+    bool saved = false;
+};
+
+BRAKMOOR_COMPONENT(DressingSession, BRAKMOOR_FIELD(templates), BRAKMOOR_FIELD(scenePath), BRAKMOOR_METHOD(Save));
+
+}  // namespace brakmoor

@@ -1,0 +1,16 @@
+#include "game/tools/move_test.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+
+namespace brakmoor {
+
+void MoveTest::Update() {
+    if (!target) return;
+    const Vector3 direction = Math::Normalized(target->position() - transform()->position());
+    transform()->SetPosition(Math::MoveTowards(transform()->position(), target->position(), Time::deltaTime()));
+    Log::Info("MoveTest direction {} {} {}", direction.x, direction.y, direction.z);
+}
+
+}  // namespace brakmoor
