@@ -28,6 +28,8 @@ std::string AppUsage() {
            "  --assets DIR           the game's data folder (default: the one built in)\n"
            "  --check-data [DIR]     check every data file (default: the game's), print each\n"
            "                         error as file:line: message, exit 1 if there is any\n"
+           "  --dress SCENE          dress a scene with props (mouse to place, Tab next prop,\n"
+           "                         F feather, Backspace undo, W waypoints, Escape save and quit)\n"
            "  --help                 show this text\n";
 }
 
@@ -78,6 +80,13 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             if (!value(options.dataDir)) return std::nullopt;
         } else if (arg == "--assets") {
             if (!value(options.assetRoot)) return std::nullopt;
+        } else if (arg == "--dress") {
+            if (!value(options.dress)) return std::nullopt;
+            if (options.dress.empty() || options.dress.find_first_of("/\\.") != std::string::npos) {
+                error = "--dress needs the name of a scene in scenes/index.json, not \"" + options.dress + "\"";
+                return std::nullopt;
+            }
+            options.scene = options.dress;
         } else if (arg == "--check-data") {
             options.checkData = true;
             if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.checkDataDir = args[++i];

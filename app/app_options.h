@@ -23,6 +23,7 @@ struct AppOptions {
     std::string dataDir;    // saved progress and logs
     std::string assetRoot;  // data/ folder
     std::string scene;      // name or build index
+    std::string dress;      // a scene name to dress with the props placer
 };
 
 // Parses argv; on a bad command line returns nothing and sets error.

@@ -16,6 +16,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/tools/dressing_session.h"
 
 #include <charconv>
 #include <cstdio>
@@ -119,6 +120,7 @@ int Run(const AppOptions& options) {
         return 1;
     }
     if (!engine.scenes().LoadScene(first)) return 1;
+    if (!options.dress.empty() && !DressingSession::Begin("scenes/" + options.dress + ".json")) return 1;
     // The bot drives the game flow, which this build does not have yet.
     if (options.autoplay) Log::Warning("--autoplay: this build has no autoplay bot yet; the game runs unattended");
     if (options.mode != AppMode::Headless) return RunDisplayed(engine, options);

@@ -16,6 +16,7 @@
 #include "game/tools/scene_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,7 +25,10 @@
 namespace brakmoor {
 namespace {
 
+// Millimetres are plenty for a prop, and keep the file readable.
 std::string Number(float value) {
+    value = std::round(value * 1000.0f) / 1000.0f;
+    if (value == 0.0f) value = 0.0f;  // no "-0"
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
     return ec == std::errc() ? std::string(buffer, end) : "0";
@@ -64,6 +68,19 @@ std::optional<scene_text::Span> FindRoot(std::string_view text, const std::vecto
 }
 
 }  // namespace
+
+DressingSession* DressingSession::Begin(const std::string& sceneFile) {
+    std::vector<std::string> errors;
+    GameObject* prefab = Engine::Instance().scenes().prefabs().Get(kPrefab, errors);
+    for (const std::string& error : errors) Log::Error("{}", error);
+    DressingSession* session = prefab ? Instantiate(*prefab)->GetComponent<DressingSession>() : nullptr;
+    if (!session) {
+        Log::Error("dressing: prefab {} has no DressingSession", kPrefab);
+        return nullptr;
+    }
+    session->scenePath = sceneFile;
+    return session;
+}
 
 void DressingSession::Start() {
     placer = gameObject()->GetComponent<PropsPlacer>();

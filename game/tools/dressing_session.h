@@ -20,6 +20,12 @@ class DressingSession : public Component {
     BRAKMOOR_REFLECT(DressingSession)
 public:
     static constexpr const char* kRootName = "Dressing";
+    static constexpr const char* kPrefab = "tools/dressing_session";
+
+    // Starts dressing the loaded scene from its file (relative to the data folder):
+    // a copy of the session prefab, with its templates and ground layer. Null (logged)
+    // when the prefab cannot be had.
+    static DressingSession* Begin(const std::string& sceneFile);
 
     std::vector<std::string> templates;  // prefab paths the designer cycles through
     std::string scenePath;               // the scene file, relative to the data folder

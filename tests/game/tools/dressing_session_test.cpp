@@ -1,0 +1,150 @@
+// Dressing a scene: clicks place props on the ground layer only, keys pick templates and
+// undo, and quitting writes the props into the scene file without disturbing the rest.
+
+#include "game/tools/dressing_session.h"
+
+#include "engine/core/transform.h"
+#include "engine/data/data_check.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/camera.h"
+#include "game/tools/props_placer.h"
+#include "tests/support/game_harness.h"
+#include "tests/support/input_driver.h"
+#include "tests/support/temp_data.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace brakmoor {
+namespace {
+
+constexpr const char* kScene = R"(// A dressing test scene: this comment and the odd spacing must survive.
+{
+  "objects": [
+    { "name": "Cam", "tag": "MainCamera", "position": [0, 30, 0], "rotation": [90, 0, 0],
+      "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+    /* the ground, 20 x 20, top at 0 */
+    { "name": "Ground", "layer": "Track", "position": [-10, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
+    { "name": "Crate",   "layer": "Enemy", "position": [5, 0, 0],
+      "components": [ { "type": "BoxCollider", "size": [4, 2, 4] } ] }
+  ]
+}
+)";
+
+class Dressing : public testing::Test {
+protected:
+    void SetUp() override {
+        data_.Write("physics.json", R"({"layers": ["Default", "", "", "", "", "", "", "", "", "", "", "", "Track", "Enemy"]})");
+        data_.Write("prefabs/rock.json", R"({"name": "Rock"})");
+        data_.Write("prefabs/tree.json", R"({"name": "Tree"})");
+        data_.Write("prefabs/tools/dressing_session.json", R"({"name": "Dressing Session", "components": [
+            {"type": "PropsPlacer", "colliderLayer": ["Track"], "isRandomRotation": false},
+            {"type": "DressingSession", "templates": ["rock", "tree"]}]})");
+        data_.Write("scenes/index.json", R"({"scenes": ["s"]})");
+        scene_ = data_.Write("scenes/s.json", kScene);
+    }
+
+    std::string SceneText() const {
+        std::ifstream in(scene_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static Vector2 ScreenOf(const Vector3& world) {
+        const Vector3 screen = Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+
+    static std::vector<Transform*> Dressed(GameHarness& game) {
+        std::vector<Transform*> out;
+        GameObject* root = game.Find(DressingSession::kRootName);
+        if (!root) return out;
+        for (int i = 0; i < root->transform()->childCount(); ++i) out.push_back(root->transform()->GetChild(i));
+        return out;
+    }
+
+    TempData data_;
+    std::string scene_;
+};
+
+TEST_F(Dressing, ClicksPlaceOnTheGroundLayerOnlyAndTheFileReloadsWithThem) {
+    {
+        GameHarness game({.scene = "s", .assetRoot = data_.root()});
+        ASSERT_NE(DressingSession::Begin("scenes/s.json"), nullptr);
+        game.Step();
+        Tap(game, ScreenOf({-4, 0, 2}));
+        Tap(game, ScreenOf({5, 1, 0}));  // only the crate, on another layer, is under the pointer
+        ScriptedInput keys;
+        keys.TapKey(KeyCode::Tab);
+        game.Step(2);
+        Tap(game, ScreenOf({-12, 0, -3}));
+        Tap(game, ScreenOf({-15, 0, 5}));
+        keys.TapKey(KeyCode::Backspace);  // takes the last tree back
+        game.Step(2);
+        const std::vector<Transform*> placed = Dressed(game);
+        ASSERT_EQ(placed.size(), 2u);
+        EXPECT_NEAR(Math::Distance(placed[0]->position(), {-4, 0, 2}), 0.0f, 0.05f);
+        EXPECT_NEAR(Math::Distance(placed[1]->position(), {-12, 0, -3}), 0.0f, 0.05f);
+        game.engine().NotifyApplicationQuit();
+    }
+    const std::string text = SceneText();
+    EXPECT_NE(text.find("// A dressing test scene: this comment and the odd spacing must survive."), std::string::npos);
+    EXPECT_NE(text.find("/* the ground, 20 x 20, top at 0 */"), std::string::npos);
+    EXPECT_NE(text.find(R"({ "name": "Crate",   "layer": "Enemy", "position": [5, 0, 0],)"), std::string::npos);
+    EXPECT_EQ(text.find("Dressing Session"), std::string::npos) << "the tool itself is not written";
+
+    GameHarness again({.scene = "s", .assetRoot = data_.root()});
+    EXPECT_TRUE(DataCheck::Run(data_.root()).empty()) << text;
+    const std::vector<Transform*> reloaded = Dressed(again);
+    ASSERT_EQ(reloaded.size(), 2u) << text;
+    EXPECT_EQ(reloaded[0]->gameObject()->name(), "Rock");
+    EXPECT_EQ(reloaded[1]->gameObject()->name(), "Tree");
+    EXPECT_NEAR(Math::Distance(reloaded[0]->position(), {-4, 0, 2}), 0.0f, 0.05f);
+    EXPECT_NEAR(Math::Distance(reloaded[1]->position(), {-12, 0, -3}), 0.0f, 0.05f);
+}
+
+TEST_F(Dressing, ALaterSessionAddsToTheEarlierPropsAndKeepsTheirText) {
+    for (const Vector3& point : {Vector3(-4, 0, 2), Vector3(-8, 0, -6)}) {
+        GameHarness game({.scene = "s", .assetRoot = data_.root()});
+        DressingSession::Begin("scenes/s.json");
+        game.Step();
+        Tap(game, ScreenOf(point));
+        game.engine().NotifyApplicationQuit();
+    }
+    const std::string first = R"({ "prefab": "rock", "position": [-4)";
+    const std::string text = SceneText();
+    EXPECT_EQ(text.find(first), text.rfind(first)) << "written once: " << text;
+    GameHarness game({.scene = "s", .assetRoot = data_.root()});
+    EXPECT_EQ(Dressed(game).size(), 2u) << text;
+}
+
+TEST_F(Dressing, AFeatheredClickPlacesAHandfulAroundThePointAndUndoTakesThemAll) {
+    GameHarness game({.scene = "s", .assetRoot = data_.root()});
+    DressingSession* session = DressingSession::Begin("scenes/s.json");
+    game.Step();
+    ScriptedInput keys;
+    keys.TapKey(KeyCode::F);
+    game.Step(2);
+    auto* placer = session->gameObject()->GetComponent<PropsPlacer>();
+    ASSERT_EQ(placer->propPlacerType, PlacerType::Feather);
+    Tap(game, ScreenOf({-10, 0, 0}));
+    std::vector<Transform*> placed = Dressed(game);
+    ASSERT_EQ(placed.size(), static_cast<size_t>(placer->featherPropCount));
+    for (Transform* prop : placed) {
+        const Vector3 offset = prop->position() - Vector3(-10, 0, 0);
+        EXPECT_LE(std::hypot(offset.x, offset.z), placer->featherRadius + 0.05f);
+        EXPECT_NEAR(offset.y, 0.0f, 0.05f) << "on the ground plane";
+    }
+    EXPECT_EQ(session->placedCount(), placer->featherPropCount);
+    keys.TapKey(KeyCode::Backspace);
+    game.Step(2);
+    EXPECT_EQ(session->placedCount(), 0);
+}
+
+}  // namespace
+}  // namespace brakmoor
