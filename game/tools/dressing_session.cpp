@@ -153,7 +153,7 @@ void DressingSession::Update() {
     if (Input::GetKeyDown(KeyCode::W)) {
         if (auto* waypoints = FindObjectOfType<AddWaypoints>()) waypoints->isDraw = true;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) App::Instance().Quit();
+    if (Input::GetKeyDown(KeyCode::Escape)) App::Global().Quit();
     Vector3 point;
     if (Input::GetMouseButtonDown(0) && GroundPoint(point)) {
         const int before = root->childCount();
