@@ -195,6 +195,8 @@ private:
     brakmoorBuilder.template ElementField<&BrakmoorSelf::array, index,                                      \
                                           &std::remove_cvref_t<decltype(std::declval<BrakmoorSelf&>().array[0])>::member>(#key)
 #define BRAKMOOR_METHOD(name) brakmoorBuilder.template Method<&BrakmoorSelf::name>(#name)
+// A member under another name, for a name that belongs to a static function.
+#define BRAKMOOR_METHOD_AS(key, member) brakmoorBuilder.template Method<&BrakmoorSelf::member>(#key)
 #define BRAKMOOR_BASE(Parent) brakmoorBuilder.template Base<Parent>()
 
 #define BRAKMOOR_DEFINE_TYPE(specifier, Type, ...)                                                 \

@@ -1,13 +1,22 @@
 #include "game/core/game_play_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "engine/core/transform.h"
 #include "engine/platform/app.h"
+#include "engine/platform/haptics.h"
 #include "game/core/global_class.h"
+#include "game/core/level_manager.h"
+#include "game/core/main_director.h"
 #include "game/core/manager_instance.h"
+#include "game/core/saturating.h"
+#include "game/core/score_manager.h"
 #include "game/progress/local_data_manager.h"
+#include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
 
 #include <limits>
+#include <memory>
 
 namespace brakmoor {
 
@@ -22,11 +31,24 @@ void GamePlayManager::Awake() {
     if (!thisUpgrades) Log::ErrorFor(this, "GamePlayManager: no UpgradeCost on its object");
 }
 
+void GamePlayManager::OnDestroy() {
+    if (sceneLoadedListener != 0 && Engine::TryInstance()) SceneManager::Instance().RemoveSceneLoaded(sceneLoadedListener);
+    sceneLoadedListener = 0;
+}
+
 GamePlayManager* GamePlayManager::Instance() { return FindManager(_instance); }
 
 UpgradeCost* GamePlayManager::GetUpgrade() const { return thisUpgrades.Get(); }
 
+GameObject* GamePlayManager::GetPlayerObject() const { return playerObject.Get(); }
+
 void GamePlayManager::InitManager() {
+    if (sceneLoadedListener == 0) {
+        Ref<GamePlayManager> self(this);
+        sceneLoadedListener = SceneManager::Instance().AddSceneLoaded([self](const std::string& scene, int buildIndex) {
+            if (GamePlayManager* flow = self.Get()) flow->OnSceneLoaded(scene, buildIndex);
+        });
+    }
     UpgradeCost* upgrades = thisUpgrades.Get();
     PlayerData* data = LocalDataManager::GetPlayerData();
     if (upgrades && data) {
@@ -36,10 +58,185 @@ void GamePlayManager::InitManager() {
     }
     GlobalClass::enableColor = Color(1, 1, 1, 1);
     GlobalClass::disableColor = Color(1, 1, 1, 0.5f);
+    ScoreManager::ResetScoreObj();
     StartRoutine(CalculateValuesOnLevelUp());
-    // The coin templates register their base values (AddGoldValue) before this.
     CalculateAllGoldValue();
+    SetWorld(LocalDataManager::GetCurrWorld() + 1);
 }
+
+// Scene loading.
+
+void GamePlayManager::SetWorld(int32_t sceneindex) { StartRoutine(LoadWorldScene(sceneindex)); }
+
+Routine GamePlayManager::LoadWorldScene(int32_t sceneindex) {
+    // Start would reach a level that is about to be replaced.
+    const bool wasReady = levelReady;
+    levelReady = false;
+    co_await GlobalClass::update_EOF;
+    co_await GlobalClass::update_EOF;
+    const std::shared_ptr<AsyncOperation> load = SceneManager::Instance().LoadSceneAsync(sceneindex);
+    while (!load->isDone()) co_await NextFrame();
+    if (load->failed()) {
+        // The old scene is still in place and still playable.
+        Log::ErrorFor(this, "GamePlayManager: scene {} did not load: {}", sceneindex, load->error());
+        levelReady = wasReady;
+    }
+}
+
+void GamePlayManager::OnSceneLoaded(const std::string& scene, int /*buildIndex*/) {
+    CreatePlayerIfNone();
+    if (LevelManager* level = LevelManager::Instance()) {
+        level->InitLevel();
+    } else {
+        Log::ErrorFor(this, "GamePlayManager: scene {} has no LevelManager", scene);
+    }
+    Log::Info("OnSceneLoaded: {}", scene);
+    levelReady = true;
+}
+
+void GamePlayManager::CreatePlayerIfNone() {
+    if (playerObject) return;
+    if (!playerPrefab) {
+        Log::ErrorFor(this, "GamePlayManager: no playerPrefab");
+        return;
+    }
+    playerObject = Instantiate(*playerPrefab, Vector3(0.0f), Math::Identity());
+}
+
+// The road of a run.
+
+void GamePlayManager::StartGameplay() {
+    if (!levelReady) {
+        Log::Info("StartGameplay: the level is still loading; ignored");
+        return;
+    }
+    if (LevelManager* level = LevelManager::Instance()) level->StartGameplay();
+}
+
+void GamePlayManager::BeginBossFight() { GlobalClass::isBossFight = true; }
+
+void GamePlayManager::EndBossFight() {
+    if (levelWinParticle) {
+        if (const GameObject* player = playerObject.Get()) {
+            levelWinParticle->transform()->SetPosition(player->transform()->position());
+        }
+        levelWinParticle->Play();
+    }
+    if (LocalDataManager* data = LocalDataManager::Instance()) data->SetLevel(LocalDataManager::PlayerLevel() + 1);
+    StartRoutine(CalculateValuesOnLevelUp());
+    if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(1.0f);
+    CancelInvoke("ShowLevelOverPopup");
+    Invoke("ShowLevelOverPopup", kLevelOverPopupDelay);
+}
+
+void GamePlayManager::ShowLevelOverPopup() {
+    CalculateLevelWinCoins();
+    rewardPending = true;
+}
+
+void GamePlayManager::OnClosePopUp() {
+    GlobalClass::isBossFight = false;
+    if (levelWinParticle) levelWinParticle->Stop();
+    // One popup pays once, however many closes reach it.
+    if (rewardPending) {
+        rewardPending = false;
+        SetCredit(levelWinCoins);
+    }
+}
+
+void GamePlayManager::EndGameplay() { ResetGame(); }
+
+void GamePlayManager::ResetGame() {
+    GlobalClass::isBossFight = false;
+    rewardPending = false;
+    CancelInvoke("ShowLevelOverPopup");
+    if (MainDirector* director = MainDirector::Instance()) director->RemoveUnUsedAssets();
+    if (LevelManager* level = LevelManager::Instance()) level->InitLevel();
+    CancelInvoke("OnFadeOut");
+    Invoke("OnFadeOut", kFadeOutDelay);
+}
+
+void GamePlayManager::OnFadeOut() {}
+
+void GamePlayManager::PlayExplosionAtPos(const Vector3& pos) {
+    if (!explodeParticle) return;
+    explodeParticle->transform()->SetPosition(pos);
+    explodeParticle->Play();
+}
+
+// The coin balance.
+
+void GamePlayManager::SetCredit(int64_t _addCredit) {
+    LocalDataManager::SetPlayerCredit(Saturating::Add(LocalDataManager::PlayerCredit(), _addCredit));
+    CheckUpdateNotifications(_addCredit < 0);
+    if (LocalDataManager* data = LocalDataManager::Instance()) data->SaveCredits();
+}
+
+void GamePlayManager::OnGoldCollect(int32_t value) {
+    const auto found = goldValues.find(value);
+    if (found == goldValues.end()) {
+        Log::ErrorFor(this, "GamePlayManager: a coin of value {} was collected but no coin template has it", value);
+        return;
+    }
+    SetCredit(found->second);
+}
+
+int64_t GamePlayManager::GoldValueOf(int32_t value) const {
+    const auto found = goldValues.find(value);
+    return found == goldValues.end() ? 0 : found->second;
+}
+
+bool GamePlayManager::CheckForSufficientCredit(int64_t _checkCredit) const {
+    return _checkCredit < LocalDataManager::PlayerCredit();
+}
+
+// Upgrades.
+
+void GamePlayManager::OnUpgrade(int track) {
+    UpgradeCost* upgrades = thisUpgrades.Get();
+    PlayerData* data = LocalDataManager::GetPlayerData();
+    if (!upgrades || !data || track < 1 || track > UpgradeCost::kTrackCount) {
+        Log::ErrorFor(this, "GamePlayManager: cannot buy upgrade {}", track);
+        return;
+    }
+    UpgradeCost::Track& bought = upgrades->track(track);
+    // A track at its maximum has no next level to sell, whoever asks.
+    if (bought.nextUpgradeCost == 0) {
+        Log::WarningFor(this, "GamePlayManager: upgrade {} is at its maximum", track);
+        return;
+    }
+    const int64_t price = bought.nextUpgradeCost;
+    bought.currUpgrade += 1;
+    data->SetUpgrade(track, bought.currUpgrade);
+    SetCredit(-price);
+    upgrades->SetNextUpgrade(track);
+    CheckUpdateNotifications(true);
+    if (track == 4) CalculateAllGoldValue();
+}
+
+void GamePlayManager::CheckUpdateNotifications(bool isForced) {
+    UpgradeCost* upgrades = thisUpgrades.Get();
+    if (!upgrades) return;
+    const int32_t results[] = {
+        upgrades->OnCheckForUpdateUpgrade(1, isForced), upgrades->OnCheckForUpdateUpgrade(2, isForced),
+        upgrades->OnCheckForUpdateUpgrade(3, isForced), upgrades->OnCheckForUpdateUpgrade(4, isForced)};
+    SetUnlockNotification(results[0], results[1], results[2], results[3]);
+}
+
+void GamePlayManager::SetUnlockNotification(int32_t /*upgrade1*/, int32_t /*upgrade2*/, int32_t /*upgrade3*/,
+                                            int32_t /*upgrade4*/) {}
+
+// Feedback.
+
+void GamePlayManager::OnButtonClick() {
+    if (GlobalClass::VibrationLevel == 1) Haptics::Instance().SelectionTick();
+}
+
+void GamePlayManager::OnBoostTap() {
+    if (GlobalClass::VibrationLevel == 1) Haptics::Instance().LightImpact();
+}
+
+// Level values and coin values.
 
 int32_t GamePlayManager::CurrentLevel() {
     const int32_t saved = LocalDataManager::PlayerLevel();
@@ -74,19 +271,6 @@ bool GamePlayManager::AddGoldValue(int32_t goldValue) {
     return true;
 }
 
-int64_t GamePlayManager::OnGoldCollect(int32_t value) {
-    const auto found = goldValues.find(value);
-    if (found == goldValues.end()) {
-        Log::ErrorFor(this, "GamePlayManager: a coin of value {} was collected but no coin template has it", value);
-        return 0;
-    }
-    return found->second;
-}
-
 void GamePlayManager::CalculateLevelWinCoins() { levelWinCoins = LevelWinCoins(CurrentLevel()); }
-
-bool GamePlayManager::CheckForSufficientCredit(int64_t _checkCredit) const {
-    return _checkCredit < LocalDataManager::PlayerCredit();
-}
 
 }  // namespace brakmoor

@@ -130,9 +130,9 @@ TEST_P(GamePlayManagerGold, CoinsAreWorthTheirUpgradedValue) {
     ASSERT_TRUE(flow->AddGoldValue(10));
     flow->GetUpgrade()->track(4).currUpgrade = GetParam().upgrade4;
     flow->CalculateAllGoldValue();
-    EXPECT_EQ(flow->OnGoldCollect(1), GetParam().small);
-    EXPECT_EQ(flow->OnGoldCollect(5), GetParam().medium);
-    EXPECT_EQ(flow->OnGoldCollect(10), GetParam().large);
+    EXPECT_EQ(flow->GoldValueOf(1), GetParam().small);
+    EXPECT_EQ(flow->GoldValueOf(5), GetParam().medium);
+    EXPECT_EQ(flow->GoldValueOf(10), GetParam().large);
     EXPECT_EQ(flow->goldValues.size(), 3u);
 }
 
@@ -145,7 +145,7 @@ TEST_F(GamePlayManagerTest, InitManagerAppliesTheSavedCoinUpgrade) {
     flow->AddGoldValue(5);
     record().upgradeValues[3] = 3;
     flow->InitManager();
-    EXPECT_EQ(flow->OnGoldCollect(5), 7);
+    EXPECT_EQ(flow->GoldValueOf(5), 7);
 }
 
 TEST_F(GamePlayManagerTest, ASecondTemplateWithTheSameValueIsRefused) {
@@ -157,7 +157,9 @@ TEST_F(GamePlayManagerTest, ASecondTemplateWithTheSameValueIsRefused) {
 
 TEST_F(GamePlayManagerTest, AnUnregisteredCoinAddsNothingAndIsLogged) {
     flow->AddGoldValue(5);
-    EXPECT_EQ(flow->OnGoldCollect(7), 0);
+    LocalDataManager::SetPlayerCredit(40);
+    flow->OnGoldCollect(7);
+    EXPECT_EQ(LocalDataManager::PlayerCredit(), 40);
     EXPECT_TRUE(game.log().Contains("no coin template has it"));
     EXPECT_EQ(flow->goldValues.count(7), 0u);
 }

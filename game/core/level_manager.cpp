@@ -1,0 +1,28 @@
+#include "game/core/level_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/manager_instance.h"
+
+namespace brakmoor {
+
+Ref<LevelManager> LevelManager::_instance;
+
+void LevelManager::Awake() { _instance = this; }
+
+LevelManager* LevelManager::Instance() { return FindManager(_instance); }
+
+void LevelManager::InitLevel() {
+    const GamePlayManager* flow = GamePlayManager::Instance();
+    GameObject* player = flow ? flow->GetPlayerObject() : nullptr;
+    if (player && playerStartPos) {
+        player->transform()->SetPositionAndRotation(playerStartPos->position(), playerStartPos->rotation());
+    } else if (!playerStartPos) {
+        Log::ErrorFor(this, "LevelManager: no playerStartPos");
+    }
+}
+
+void LevelManager::StartGameplay() {}
+
+}  // namespace brakmoor
