@@ -14,6 +14,9 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/services/audio_manager.h"
+#include "game/ui/game_play_screen.h"
+#include "game/ui/screen_fade.h"
 
 #include <limits>
 #include <memory>
@@ -111,6 +114,7 @@ void GamePlayManager::StartGameplay() {
         return;
     }
     if (LevelManager* level = LevelManager::Instance()) level->StartGameplay();
+    if (AudioManager* audio = AudioManager::Instance()) audio->OnGamePlayLoad();
 }
 
 void GamePlayManager::BeginBossFight() { GlobalClass::isBossFight = true; }
@@ -124,6 +128,7 @@ void GamePlayManager::EndBossFight() {
     }
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetLevel(LocalDataManager::PlayerLevel() + 1);
     StartRoutine(CalculateValuesOnLevelUp());
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->UpdateLevel(CurrentLevel());
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(1.0f);
     CancelInvoke("ShowLevelOverPopup");
     Invoke("ShowLevelOverPopup", kLevelOverPopupDelay);
@@ -132,6 +137,9 @@ void GamePlayManager::EndBossFight() {
 void GamePlayManager::ShowLevelOverPopup() {
     CalculateLevelWinCoins();
     rewardPending = true;
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) {
+        screen->OnLevelOver(CurrentLevel(), "+" + NumberHandler::GetString(levelWinCoins));
+    }
 }
 
 void GamePlayManager::OnClosePopUp() {
@@ -144,7 +152,10 @@ void GamePlayManager::OnClosePopUp() {
     }
 }
 
-void GamePlayManager::EndGameplay() { ResetGame(); }
+void GamePlayManager::EndGameplay() {
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->ExitScreen();
+    ResetGame();
+}
 
 void GamePlayManager::ResetGame() {
     GlobalClass::isBossFight = false;
@@ -152,11 +163,14 @@ void GamePlayManager::ResetGame() {
     CancelInvoke("ShowLevelOverPopup");
     if (MainDirector* director = MainDirector::Instance()) director->RemoveUnUsedAssets();
     if (LevelManager* level = LevelManager::Instance()) level->InitLevel();
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->InitScreen();
     CancelInvoke("OnFadeOut");
     Invoke("OnFadeOut", kFadeOutDelay);
 }
 
-void GamePlayManager::OnFadeOut() {}
+void GamePlayManager::OnFadeOut() {
+    if (ScreenFade* fade = ScreenFade::screenFade.Get()) fade->ShowFadeOutEffect();
+}
 
 void GamePlayManager::PlayExplosionAtPos(const Vector3& pos) {
     if (!explodeParticle) return;
@@ -169,6 +183,9 @@ void GamePlayManager::PlayExplosionAtPos(const Vector3& pos) {
 void GamePlayManager::SetCredit(int64_t _addCredit) {
     LocalDataManager::SetPlayerCredit(Saturating::Add(LocalDataManager::PlayerCredit(), _addCredit));
     CheckUpdateNotifications(_addCredit < 0);
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) {
+        screen->SetCoins(NumberHandler::GetString(LocalDataManager::PlayerCredit()));
+    }
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SaveCredits();
 }
 
@@ -223,17 +240,25 @@ void GamePlayManager::CheckUpdateNotifications(bool isForced) {
     SetUnlockNotification(results[0], results[1], results[2], results[3]);
 }
 
-void GamePlayManager::SetUnlockNotification(int32_t /*upgrade1*/, int32_t /*upgrade2*/, int32_t /*upgrade3*/,
-                                            int32_t /*upgrade4*/) {}
+void GamePlayManager::SetUnlockNotification(int32_t upgrade1, int32_t upgrade2, int32_t upgrade3, int32_t upgrade4) {
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    if (!screen) return;
+    screen->SetUpgrade1Button(upgrade1 > 0);
+    screen->SetUpgrade2Button(upgrade2 > 0);
+    screen->SetUpgrade3Button(upgrade3 > 0);
+    screen->SetUpgrade4Button(upgrade4 > 0);
+}
 
 // Feedback.
 
 void GamePlayManager::OnButtonClick() {
-    if (GlobalClass::VibrationLevel == 1) Haptics::Instance().SelectionTick();
+    if (GlobalClass::VibrationLevel == 1) Haptics::Global().SelectionTick();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMouseClickSound();
 }
 
 void GamePlayManager::OnBoostTap() {
-    if (GlobalClass::VibrationLevel == 1) Haptics::Instance().LightImpact();
+    if (GlobalClass::VibrationLevel == 1) Haptics::Global().LightImpact();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayBoostTapAudio();
 }
 
 // Level values and coin values.

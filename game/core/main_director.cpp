@@ -7,6 +7,7 @@
 #include "game/core/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/services/audio_manager.h"
+#include "game/ui/game_play_screen.h"
 
 #include <vector>
 
@@ -51,6 +52,9 @@ void MainDirector::OnDataLoadComplete() {
     } else {
         Log::ErrorFor(this, "MainDirector: no GamePlayManager to start");
     }
+    if (screenFade) screenFade->ShowFadeOutEffect();
+    // After the flow is initialised, so the screen shows the loaded balance.
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->InitScreen();
 }
 
 void MainDirector::RemoveUnUsedAssets() {

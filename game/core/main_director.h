@@ -4,6 +4,7 @@
 // game flow.
 
 #include "engine/core/reflect.h"
+#include "game/ui/screen_fade.h"
 
 #include <string_view>
 
@@ -16,6 +17,7 @@ class MainDirector : public Component {
 public:
     static constexpr std::string_view kPersistentTag = "DoNotDestroy";
 
+    Ref<ScreenFade> screenFade;  // cleared once at the end of start-up
     bool isGameLoad = false;
     // The screen opened last; written by every screen as it opens.
     static inline Ref<ScreenBase> _currentScreen;
@@ -37,7 +39,7 @@ private:
     static Ref<MainDirector> _instance;
 };
 
-BRAKMOOR_COMPONENT(MainDirector, BRAKMOOR_FIELD(isGameLoad), BRAKMOOR_METHOD(LoadData), BRAKMOOR_METHOD(OnDataLoadComplete),
+BRAKMOOR_COMPONENT(MainDirector, BRAKMOOR_FIELD(screenFade), BRAKMOOR_FIELD(isGameLoad), BRAKMOOR_METHOD(LoadData), BRAKMOOR_METHOD(OnDataLoadComplete),
                    BRAKMOOR_METHOD(RemoveUnUsedAssets));
 
 }  // namespace brakmoor

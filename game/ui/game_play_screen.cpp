@@ -159,6 +159,8 @@ void GamePlayScreen::ButtonClick(Button* button) {
     }
     const std::string& name = button->name();
     if (name == "Start") {
+        // While a world loads there is no level to start: the start group stays up.
+        if (!flow->IsLevelReady()) return;
         if (startObjects) startObjects->SetActive(false);
         manager->SendMessage("StartGameplay");
         if (tutorialGO) tutorialGO->SetActive(true);

@@ -81,7 +81,7 @@ FlowWorld::FlowWorld() {
 FlowWorld::~FlowWorld() = default;
 
 void FlowWorld::Returning() {
-    store_.SetString(Key(".appVersion"), App::Instance().version());
+    store_.SetString(Key(".appVersion"), App::Global().version());
     store_.SetInt("isFirstTime", 0);
 }
 
@@ -102,6 +102,6 @@ bool FlowWorld::StepUntilReady(int maxFrames) {
     return game_->StepUntil([&] { return flow_->IsLevelReady(); }, maxFrames);
 }
 
-std::string FlowWorld::Key(const std::string& suffix) const { return App::Instance().identifier() + suffix; }
+std::string FlowWorld::Key(const std::string& suffix) const { return App::Global().identifier() + suffix; }
 
 }  // namespace brakmoor

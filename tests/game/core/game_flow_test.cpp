@@ -291,11 +291,11 @@ class GameFlowFeedback : public testing::TestWithParam<FeedbackCase> {};
 
 TEST_P(GameFlowFeedback, PulsesOnlyWhenVibrationIsExactlyOne) {
     std::vector<HapticEffect> played;
-    Haptics::Instance().SetService(std::make_unique<CountingHaptics>(played));
+    Haptics::Global().SetService(std::make_unique<CountingHaptics>(played));
     GlobalClass::VibrationLevel = GetParam().vibration;
     GamePlayManager::OnButtonClick();
     GamePlayManager::OnBoostTap();
-    Haptics::Instance().SetService(nullptr);
+    Haptics::Global().SetService(nullptr);
     GlobalClass::VibrationLevel = 1;
     EXPECT_EQ(played, GetParam().played);
 }
