@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, activation, a Transform and components.
 // Objects are owned by the World; game code holds Ref<GameObject> or borrows pointers.
 
+#include "engine/core/block_recycler.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/message_arg.h"
@@ -109,7 +110,7 @@ private:
     bool destroyPending_ = false;
     int scene_ = 0;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>> components_;
     size_t worldSlot_ = 0;
 };
 

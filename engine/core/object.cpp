@@ -1,5 +1,7 @@
 #include "engine/core/object.h"
 
+#include "engine/core/block_recycler.h"
+
 #include <cassert>
 
 namespace brakmoor {
@@ -7,6 +9,10 @@ namespace brakmoor {
 Object::Object() : handle_(ObjectTable::Global().Add(this)) {}
 
 Object::~Object() { ObjectTable::Global().Remove(handle_); }
+
+void* Object::operator new(std::size_t size) { return BlockRecycler::Global().Allocate(size); }
+
+void Object::operator delete(void* block, std::size_t size) { BlockRecycler::Global().Free(block, size); }
 
 ObjectTable& ObjectTable::Global() {
     static ObjectTable table;

@@ -2,6 +2,7 @@
 // Base of scene objects and components: a slot in the handle table, so that
 // Ref<T> can tell a live object from one that was destroyed.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
 
     virtual const std::string& name() const = 0;
     Handle handle() const { return handle_; }
+
+    // Objects come from recycled blocks: one made and destroyed during play (a one-shot
+    // sound) takes nothing from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
 private:
     Handle handle_;

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a GameObject in a parent/child hierarchy.
 // World values are cached and recomputed lazily after a change up the chain.
 
+#include "engine/core/block_recycler.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -78,7 +79,7 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::vector<Transform*, RecycledAllocator<Transform*>> children_;
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable bool dirty_ = true;

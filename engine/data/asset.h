@@ -18,17 +18,23 @@ template <class T>
 class Asset {
 public:
     Asset() = default;
-    Asset(std::shared_ptr<T> value, std::string path) : value_(std::move(value)), path_(std::move(path)) {}
+    Asset(std::shared_ptr<T> value, std::string path)
+        : value_(std::move(value)), path_(std::make_shared<const std::string>(std::move(path))) {}
     T* get() const { return value_.get(); }
     T* operator->() const { return value_.get(); }
     T& operator*() const { return *value_; }
     explicit operator bool() const { return value_ != nullptr; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_ ? *path_ : EmptyPath(); }
     const std::shared_ptr<T>& shared() const { return value_; }
 
 private:
+    static const std::string& EmptyPath() {
+        static const std::string empty;
+        return empty;
+    }
     std::shared_ptr<T> value_;
-    std::string path_;
+    // Shared, so setting a loaded asset on a field during play copies no text.
+    std::shared_ptr<const std::string> path_;
 };
 
 class AssetLibrary {

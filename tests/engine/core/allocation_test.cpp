@@ -68,5 +68,27 @@ TEST(Allocations, SteadyFramesDoNotTouchTheHeap) {
     EXPECT_GT(restarters.front()->GetComponent<Busy>()->pings, 100) << "messages really arrived";
 }
 
+// Objects made and destroyed during play (one-shot sounds) reuse the memory of the ones
+// before them: object, transform, components and their lists.
+TEST(Allocations, ObjectsMadeAndDestroyedDuringPlayReuseMemory) {
+    GameHarness game;
+    auto churn = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (int i = 0; i < 4; ++i) {
+                GameObject* object = GameObject::Create("Short lived");
+                object->AddComponent<Busy>();
+                object->AddComponent<Busy>();
+                GameObject::Create("Child", object->transform());
+                Destroy(object, i * 0.05f);
+            }
+            game.Step(1);
+        }
+    };
+    churn(60);
+    AllocationCount count;
+    churn(300);
+    EXPECT_EQ(count.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace brakmoor
