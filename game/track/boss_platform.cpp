@@ -19,6 +19,15 @@ void BossPlatform::InitPlatform(Transform* prevEndPoint, float _obsChance) {
     boss->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
 }
 
+void BossPlatform::ShowDressing(int trackType) {
+    if (trackDressings.empty()) return;
+    const int last = static_cast<int>(trackDressings.size()) - 1;
+    const int shown = trackType < 0 || trackType > last ? last : trackType;
+    for (int i = 0; i <= last; ++i) {
+        if (GameObject* dressing = trackDressings[static_cast<size_t>(i)].Get()) dressing->SetActive(i == shown);
+    }
+}
+
 void BossPlatform::OnBossBattleBegin() {
     if (GameObject* boss = currBoss_.object.Get()) boss->SendMessage("ActivateBoss", this);
 }

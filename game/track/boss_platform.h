@@ -4,16 +4,23 @@
 
 #include "game/track/platform.h"
 
+#include <vector>
+
 namespace brakmoor {
 
 class BossPlatform : public Platform {
     BRAKMOOR_REFLECT(BossPlatform)
 public:
     Ref<Transform> bossSpawnPos;
+    // One dressing per track type (jungle, desert, second desert); the one of the level
+    // that the segment ends is shown.
+    std::vector<Ref<GameObject>> trackDressings;
 
     void InitPlatform(Transform* prevEndPoint, float _obsChance) override;
     void ReleasePlatform() override;
     void OnBossBattleBegin();
+    // Any track type beyond the list shows the last dressing, as the track does.
+    void ShowDressing(int trackType);
 
     GameObject* currBoss() const { return currBoss_.object.Get(); }
 
@@ -21,7 +28,7 @@ private:
     Placed currBoss_;
 };
 
-BRAKMOOR_COMPONENT(BossPlatform, BRAKMOOR_BASE(Platform), BRAKMOOR_FIELD(bossSpawnPos),
+BRAKMOOR_COMPONENT(BossPlatform, BRAKMOOR_BASE(Platform), BRAKMOOR_FIELD(bossSpawnPos), BRAKMOOR_FIELD(trackDressings),
                    BRAKMOOR_METHOD(OnBossBattleBegin));
 
 }  // namespace brakmoor

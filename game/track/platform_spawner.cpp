@@ -49,10 +49,12 @@ void PlatformSpawner::SpawnPlatform() {
     if (isSpawningBossPlatform) {
         isSpawningBossPlatform = false;
         changeTrackType = true;
+        const int endingType = trackType;
         trackType = trackType + 1 >= kTrackTypes ? 0 : trackType + 1;
         finishPosition += CalculateFinishDist(LocalDataManager::PlayerLevel() + 2);
         next = pools->GetBossPlatform();
         bossPlatform = dynamic_cast<BossPlatform*>(next);
+        if (bossPlatform) bossPlatform->ShowDressing(endingType);
     } else {
         next = pools->GetTrack(changeTrackType, trackType);
         changeTrackType = false;
@@ -69,6 +71,8 @@ void PlatformSpawner::SpawnPlatform() {
         if (oldest) oldest->ReleasePlatform();
     }
 }
+
+BossPlatform* PlatformSpawner::GetCurrBossPlatform() const { return bossPlatform.Get(); }
 
 void PlatformSpawner::OnBeginBossFight() {
     if (BossPlatform* boss = bossPlatform.Get()) boss->OnBossBattleBegin();

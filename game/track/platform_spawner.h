@@ -32,7 +32,7 @@ public:
     void OnDestroy() override;
 
     static PlatformSpawner* Instance();
-    BossPlatform* GetCurrBossPlatform() const { return bossPlatform.Get(); }
+    BossPlatform* GetCurrBossPlatform() const;
     const std::vector<Ref<Platform>>& ActivePlatforms() const { return activePlatforms; }
     Platform* PrevPlatform() const { return prevPlatform.Get(); }
 
