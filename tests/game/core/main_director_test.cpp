@@ -56,11 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, MainDirectorScreen,
                                          ScreenCase{0, 960, false}, ScreenCase{540, 0, false}));
 
 // A start-up scene of our own next to a world scene, to see what a world load keeps.
-// The sounds its managers name come along.
+// Everything it names (sounds, pool templates, layers) comes along: all shipped data but
+// the scenes, linked.
 std::string ShippedStartup(const TempData& data) {
     std::string text;
     EXPECT_TRUE(ReadTextFile(TestAssetRoot() + "/scenes/startup.json", text));
-    std::filesystem::copy(TestAssetRoot() + "/audio", data.root() + "/audio");
+    for (const auto& entry : std::filesystem::directory_iterator(TestAssetRoot())) {
+        if (entry.path().filename() == "scenes") continue;
+        std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), data.root() / entry.path().filename());
+    }
     return text;
 }
 
