@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
-#include "engine/ui/gui.h"
 #include "engine/render/highlight_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
