@@ -1,6 +1,8 @@
 #include "engine/platform/app.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/data/asset.h"
 
 #include <SDL.h>
 
@@ -56,7 +58,10 @@ void App::RemoveHook(int id) {
     std::erase_if(hooks_, [id](const HookEntry& entry) { return entry.id == id; });
 }
 
-void App::UnloadUnusedAssets() { RunHooks(false); }
+void App::UnloadUnusedAssets() {
+    if (Engine::TryInstance()) AssetLibrary::Instance().UnloadUnused();
+    RunHooks(false);
+}
 void App::Collect() { RunHooks(true); }
 
 void App::RunHooks(bool collect) {

@@ -55,11 +55,15 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Hooks for caches kept outside the asset library.
     using Hook = std::function<void()>;
     int AddUnloadUnusedAssetsHook(Hook hook);
     int AddCollectHook(Hook hook);
     void RemoveHook(int id);
+    // Frees the running engine's assets that nothing holds any more, then runs the
+    // unload hooks.
     void UnloadUnusedAssets();
+    // Runs the collect hooks; memory is otherwise freed as soon as it is let go.
     void Collect();
 
     using Listener = std::function<void(AppEvent)>;

@@ -4,6 +4,7 @@
 #include "game/core/main_director.h"
 
 #include "engine/core/scene_manager.h"
+#include "engine/data/asset.h"
 #include "engine/data/read_text_file.h"
 #include "engine/platform/app.h"
 #include "engine/platform/prefs.h"
@@ -142,6 +143,25 @@ TEST(MainDirector, RemoveUnUsedAssetsUnloadsThenCollects) {
     app.RemoveHook(unload);
     app.RemoveHook(collect);
     EXPECT_EQ(calls, (std::vector<std::string>{"unload", "collect"}));
+}
+
+struct Scrap {
+    std::string path;
+};
+
+TEST(MainDirector, RemoveUnUsedAssetsFreesWhatNothingHoldsAndKeepsTheRest) {
+    AssetLibrary::RegisterLoader<Scrap>(
+        [](const std::string& path, std::string&) { return std::make_shared<Scrap>(Scrap{path}); });
+    GameHarness game({.scene = "startup"});
+    std::string error;
+    std::shared_ptr<Scrap> held = AssetLibrary::Load<Scrap>("scrap/held.json", error);
+    std::weak_ptr<Scrap> dropped = AssetLibrary::Load<Scrap>("scrap/dropped.json", error);
+    ASSERT_TRUE(held);
+    ASSERT_FALSE(dropped.expired()) << "the cache holds it";
+    ASSERT_NE(MainDirector::Instance(), nullptr);
+    MainDirector::Instance()->RemoveUnUsedAssets();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_EQ(AssetLibrary::Load<Scrap>("scrap/held.json", error), held) << "still cached, not loaded again";
 }
 
 TEST(MainDirector, LoadDataHandsLoadedProgressToTheGameFlow) {
