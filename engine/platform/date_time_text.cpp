@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdint>
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 
 namespace brakmoor {
@@ -19,23 +20,6 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
     }
     out = value;
     return true;
-}
-
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int year, int month, int day) {
-    const int y = year - (month <= 2 ? 1 : 0);
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;
-    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return static_cast<int64_t>(era) * 146097 + dayOfEra - 719468;
 }
 
 }  // namespace
@@ -60,17 +44,20 @@ std::optional<std::time_t> DateTimeText::Parse(std::string_view text) {
         return std::nullopt;
     }
     if (text[20] != '+' && text[20] != '-') return std::nullopt;
-    int year, month, day, hour, minute, second, offsetHours, offsetMinutes;
-    if (!ReadDigits(text, 0, 4, year) || !ReadDigits(text, 5, 2, month) || !ReadDigits(text, 8, 2, day) ||
-        !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second) ||
+    int yearNumber, monthNumber, dayNumber, hour, minute, second, offsetHours, offsetMinutes;
+    if (!ReadDigits(text, 0, 4, yearNumber) || !ReadDigits(text, 5, 2, monthNumber) ||
+        !ReadDigits(text, 8, 2, dayNumber) || !ReadDigits(text, 11, 2, hour) || !ReadDigits(text, 14, 2, minute) || !ReadDigits(text, 17, 2, second) ||
         !ReadDigits(text, 21, 2, offsetHours) || !ReadDigits(text, 23, 2, offsetMinutes)) {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day date{year{yearNumber}, month{static_cast<unsigned>(monthNumber)},
+                              day{static_cast<unsigned>(dayNumber)}};
+    if (!date.ok()) return std::nullopt;
     if (hour > 23 || minute > 59 || second > 60 || offsetHours > 23 || offsetMinutes > 59) return std::nullopt;
-    const int64_t offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[20] == '-' ? -1 : 1);
-    const int64_t seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
-    return static_cast<std::time_t>(seconds);
+    const seconds offset = (hours{offsetHours} + minutes{offsetMinutes}) * (text[20] == '-' ? -1 : 1);
+    const sys_seconds instant = sys_days{date} + hours{hour} + minutes{minute} + seconds{second} - offset;
+    return static_cast<std::time_t>(instant.time_since_epoch().count());
 }
 
 }  // namespace brakmoor
