@@ -69,8 +69,8 @@ public:
     void BroadcastMessage(std::string_view method, const MessageArg& arg = {}) const;
 
     // Calls this component's registered method by name after a delay in scaled seconds.
-    // Pending calls keep running while the component is disabled or its object inactive,
-    // as in the usual engine; they die with the component.
+    // Pending calls keep running while the component is disabled or its object inactive
+    // (a delay set is a delay kept); they die with the component.
     void Invoke(std::string_view method, float seconds);
     void InvokeRepeating(std::string_view method, float seconds, float repeatRate);
     void CancelInvoke();

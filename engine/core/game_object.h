@@ -114,7 +114,7 @@ private:
     size_t worldSlot_ = 0;
 };
 
-// Object lifetime and lookup, as free functions like the usual engine's Object statics.
+// Object lifetime and lookup, as free functions callable from any component.
 // Copies the template's tree with its components and field values; references inside
 // the tree point at the copy. Awake/OnEnable run before it returns.
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);

@@ -30,7 +30,8 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-// Critically damped spring (Game Programming Gems 4, 1.10), with the usual engine's speed clamp.
+// Critically damped spring (Game Programming Gems 4, 1.10); the change per call is clamped
+// to maxSpeed * smoothTime.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     const float omega = 2.0f / smoothTime;

@@ -1,6 +1,6 @@
 #pragma once
 // Vector, quaternion and colour types with the helpers game code expects.
-// Coordinates follow the usual engine: left-handed, +x right, +y up, +z forward;
+// Coordinates are left-handed, as the data is written: +x right, +y up, +z forward;
 // Euler angles are degrees applied z, then x, then y.
 
 #include <glm/glm.hpp>

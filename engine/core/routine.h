@@ -124,7 +124,7 @@ struct WaitAwaiter {
 
 }  // namespace routine_detail
 
-// Scaled seconds, like the usual engine's WaitForSeconds.
+// Scaled seconds: a paused game (time scale 0) waits with it.
 inline routine_detail::WaitAwaiter Seconds(float seconds) {
     return {{routine_detail::WaitKind::Seconds, static_cast<double>(seconds)}};
 }

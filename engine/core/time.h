@@ -1,5 +1,5 @@
 #pragma once
-// The game clock, read like the usual engine's Time.
+// The game clock, read through static calls from anywhere.
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
     static float time();
     static float unscaledTime();
     static float fixedTime();
-    // Inside FixedUpdate this is fixedDeltaTime, as in the usual engine.
+    // Inside FixedUpdate this is fixedDeltaTime, so the same code moves things right in both.
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

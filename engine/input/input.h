@@ -1,5 +1,5 @@
 #pragma once
-// What game code reads, like the usual engine's Input: touches with phase and finger
+// What game code reads, as static calls from anywhere: touches with phase and finger
 // id, the primary pointer as mouse button 0, and keys. Everything reads the state the
 // frame began with; with no engine running all of it reads as nothing held.
 

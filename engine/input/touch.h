@@ -1,5 +1,5 @@
 #pragma once
-// One finger on the screen as the game reads it, like the usual engine's Touch.
+// One finger on the screen as the game reads it: id, phase and position this frame.
 
 #include "engine/core/math.h"
 

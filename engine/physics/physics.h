@@ -1,5 +1,5 @@
 #pragma once
-// Scene queries, as the usual engine's Physics statics. Queries see the world as it is
+// Scene queries as static functions callable from anywhere. Queries see the world as it is
 // now: colliders moved by their transforms since the last step are brought up to date
 // first. Very long rays (2^31 units from a screen point) are clipped to the world's
 // bounds. Results are exact for boxes, spheres and capsules.

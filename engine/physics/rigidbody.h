@@ -25,7 +25,8 @@ BRAKMOOR_ENUM(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 BRAKMOOR_ENUM(CollisionDetectionMode, Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative)
 
-// Bit values as in the usual engine; data gives one name, a list of names or the number.
+// Fixed bit values, so a number in data keeps its meaning; data gives one name, a list of
+// names or the number.
 enum class RigidbodyConstraints : uint32_t {
     None = 0,
     FreezePositionX = 2,
@@ -57,7 +58,7 @@ public:
 
     float mass() const { return mass_; }
     void SetMass(float mass);
-    // Linear and angular damping per second, as in the usual engine.
+    // Linear and angular damping per second: speed is divided by (1 + drag dt) each step.
     float drag() const { return drag_; }
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }

@@ -3,7 +3,8 @@
 // written to a SQLite file only by Save (and on app pause and quit). A Save is one
 // transaction: after a crash the file holds the last completed Save, never part of one.
 //
-// Reads never touch the file and do not allocate (string_view lookup). A store whose
+// Reads never touch the file. Lookups by string_view key make no key string; numbers
+// read without allocating, while GetString returns its own copy. A store whose
 // file cannot be written keeps working from memory and Save reports false.
 
 #include "engine/platform/pref_type.h"

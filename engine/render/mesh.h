@@ -4,7 +4,7 @@
 // cylinder, plane, quad) are made here; data files may name one of them or a mesh file
 // (meshes/<name>.json) that composes several.
 //
-// Primitive sizes follow the usual engine: box, sphere (diameter), cylinder (height 2)
+// Primitive sizes, which scales in data assume: box, sphere (diameter), cylinder (height 2)
 // and capsule (height 2) fit in a unit-wide shape centred on the origin, the plane is
 // 10 x 10 in x-z facing up, the quad 1 x 1 in x-y facing -z (towards a default camera).
 

@@ -37,7 +37,7 @@ public:
     Material* sharedMaterial() const { return instance_ ? instance_.get() : shared_.get(); }
     void SetSharedMaterial(std::shared_ptr<Material> material);
     void SetSharedMaterial(const Asset<Material>& material) { SetSharedMaterial(material.shared()); }
-    // Like the usual engine's `renderer.material = m`: draws with m from now on.
+    // Draws with m from now on, in place of the shared one.
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
     bool hasOwnMaterial() const { return instance_ != nullptr; }
 

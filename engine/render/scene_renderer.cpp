@@ -1,3 +1,12 @@
+// Sections, in file order:
+//   helpers          frustum, curve reach, buffer growth
+//   set-up           Init: programs, buffers, reserved lists
+//   the frame        Render: cameras, lighting, shadow pass, screen lists
+//   per camera       DrawCamera, CollectVisible (culling into opaque and transparent)
+//   materials        ProgramFor, SetBlend, UseMaterial
+//   passes           DrawOpaque (instanced), DrawOutlines, DrawTransparent (back to front)
+//   2D lists         DrawUi (screen and world lists handed in by RenderRegistry::uiLists)
+
 #include "engine/render/scene_renderer.h"
 
 #include "engine/core/game_object.h"

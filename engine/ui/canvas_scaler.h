@@ -1,8 +1,8 @@
 #pragma once
 // How big a screen canvas' units are on screen. ScaleWithScreenSize keeps a layout made
 // for referenceResolution: the scale is taken between matching the width
-// (matchWidthOrHeight 0) and the height (1), averaged in log space like the usual
-// engine. ConstantPixelSize uses scaleFactor as it is. World canvases ignore it.
+// (matchWidthOrHeight 0) and the height (1), averaged in log space so that halfway
+// between a screen twice as wide and one half as tall is no change. ConstantPixelSize uses scaleFactor as it is. World canvases ignore it.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The numeric text formats the game writes, like the usual engine's number formatting:
+// The one home for number text, engine and game alike (standard and custom patterns):
 //   Fixed(75.456, 2)            "75.46"   (standard "F2")
 //   Custom(12.34, "0.#")        "12.3"
 //   Custom(9999, "#,0")         "9,999"

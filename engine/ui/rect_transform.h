@@ -1,8 +1,8 @@
 #pragma once
 // The rectangle of a UI element inside its parent's rectangle: anchors (fractions of the
 // parent), pivot (fraction of its own rect), anchored position (pivot from the anchor
-// point) and size delta (size beyond the anchors' span), like the usual engine's
-// RectTransform.
+// point) and size delta (size beyond the anchors' span); data written for these five
+// numbers lays out the same at any screen size.
 //
 // It is a component next to the object's Transform (which stays the engine's one
 // Transform class): each layout pass writes the object's local position x, y from the

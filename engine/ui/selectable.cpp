@@ -59,7 +59,7 @@ void Selectable::UpdateTint() {
 
 void Selectable::OnDisable() {
     ClearPress();
-    // A switched-off control shows its graphic plainly, like the usual engine.
+    // A switched-off control shows its graphic in its normal colour, not pressed or hovered.
     if (Graphic* graphic = targetGraphic(); graphic && transition_ == SelectableTransition::ColorTint) {
         graphic->SetTint(normalColor_);
     }

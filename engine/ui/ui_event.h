@@ -8,7 +8,7 @@
 // the method (or the component of type "component" when given), with the event's
 // argument (the button for clicks, the value for sliders) unless the binding gives its
 // own "argument" (bool, number or text). Calls go to the target even when it is
-// inactive, like the usual engine's persistent calls.
+// inactive: a binding made in data holds whatever state the target is in.
 
 #include "engine/core/message_arg.h"
 #include "engine/core/ref.h"

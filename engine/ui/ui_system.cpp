@@ -1,3 +1,10 @@
+// Sections, in file order:
+//   module           Instance, canvases coming and going, shared fonts and textures
+//   layout           PrepareFrame (canvas size and space), Layout, SortDrawOrder, Visit, Emit
+//   hit tests        ScreenToCanvas, Raycast, FindHandler, ScreenToLocal, LocalToScreen
+//   pointers         BeginFrame, RoutePointers, IsPointerOverUI
+//   hand-over        AfterLateUpdate: draw lists and the GUI pass to the render registry
+
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/engine.h"

@@ -9,8 +9,8 @@
 //   AfterLateUpdate (after game code and cameras moved): lays out again, fills each
 //     canvas' draw list, runs the GUI pass while a renderer draws (OnGUI labels, drawn
 //     last), and hands the lists to the render registry (see ui_draw_list.h).
-// It is made on first use (a Canvas enabling) and freed with its engine; nothing needs
-// to start it.
+// It is made on first use (a Canvas enabling; the app makes it at start-up so the GUI
+// pass runs in any scene) and freed with its engine.
 
 #include "engine/core/engine_system.h"
 #include "engine/core/math.h"

@@ -1,3 +1,14 @@
+// Sections, in file order:
+//   helpers          damping, pose comparison
+//   the world        constructor (Bullet world, pair filter), ApplySettings
+//   records          lookups from components to their slot records
+//   colliders        enable, disable, destroy, change; binding a shape to a record
+//   poses            collider poses from transforms, world primitives for queries
+//   rigidbodies      enable, disable, destroy, change; velocities; mass and body props
+//   pairs            broadphase pairs refreshed when objects come and go
+//   the step         Sync (transforms in), Step, WriteBack (dynamic poses out)
+// Contact events are in physics_backend_events.cpp, queries in physics_backend_queries.cpp.
+
 #include "engine/physics/backend/physics_backend.h"
 
 #include "engine/core/game_object.h"
@@ -21,7 +32,7 @@ const btVector3 kFarAway(1e8f, 1e8f, 1e8f);
 constexpr float kSleepLinear = 0.15f;
 constexpr float kSleepAngular = 0.15f;
 
-// Bullet damps by (1 - d)^dt each step; the usual engine by 1 / (1 + drag dt).
+// Bullet damps by (1 - d)^dt each step; our drag means 1 / (1 + drag dt) per step.
 float DampingFor(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
     const float perStep = 1.0f / (1.0f + drag * dt);

@@ -7,8 +7,8 @@
 // bullets and coins come and go without touching the heap); the pair filter and the
 // queries skip records that are not live. A record's generation grows whenever it
 // leaves the simulation, so contact pairs of an earlier life never match a later one:
-// a collider that is deactivated or destroyed gets no OnTriggerExit, as in the usual
-// engine.
+// a collider that is deactivated or destroyed gets no OnTriggerExit (it left by going,
+// and gets a fresh enter when it comes back).
 
 #include "engine/core/math.h"
 #include "engine/physics/backend/primitive_geometry.h"

@@ -14,7 +14,7 @@ using namespace physics_detail;
 
 namespace {
 
-// Solid contacts count from this separation on, as the usual engine's contact offset.
+// Solid contacts count from this separation on, so resting bodies keep touching.
 constexpr float kContactOffset = 0.01f;
 
 struct Side {
@@ -227,8 +227,9 @@ void PhysicsBackend::DeliverTo(GameObject* object, EventKind kind, const TouchPa
             collision_.AddContact(contact);
         }
     }
-    // Every component hears it, enabled or not, as in the usual engine; each call may
-    // change anything, so both sides are checked again before the next one.
+    // Every component hears it, enabled or not (a contact is the object's, not one
+    // component's); each call may change anything, so both sides are checked again
+    // before the next one.
     for (int i = 0;; ++i) {
         if (!alive || !object->activeInHierarchy() || object->isDestroyPending()) return;
         if (!Valid(slot, generation) || !Valid(otherSlot, otherGeneration)) return;

@@ -73,7 +73,7 @@ TEST_F(FrameOrderTest, CallbacksRunInFrameOrder) {
     EXPECT_EQ(entries, (std::vector<std::string>{"Awake", "OnEnable"}));
 
     entries.clear();
-    game.Step();  // Start runs before the first fixed step, as in the usual engine
+    game.Step();  // Start runs before the first fixed step: set up before physics calls it
     EXPECT_EQ(entries, (std::vector<std::string>{"Start", "FixedUpdate", "NextFixedUpdate", "Update", "Invoke",
                                                  "LateUpdate", "EndOfFrame"}));
 

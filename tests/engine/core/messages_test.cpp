@@ -147,7 +147,7 @@ TEST(Invoke, RepeatingRunsAtItsRate) {
     EXPECT_EQ(receiver->frames, (std::vector<int64_t>{45, 90, 135}));
 }
 
-// As in the usual engine, pending calls keep running on a disabled component and on an
+// A delay set is a delay kept: pending calls keep running on a disabled component and on an
 // inactive object; they end with the component.
 TEST(Invoke, KeepsRunningWhileInactiveAndDiesWithTheComponent) {
     GameHarness game;

@@ -190,7 +190,7 @@ TEST(CallbackSafety, DeactivatedObjectsGetNoExitAndEnterAgainWhenBack) {
     EXPECT_EQ(zoneLog->enters, 1);
     runner->SetActive(false);
     game.Step(3);
-    EXPECT_EQ(zoneLog->exits, 0) << "the usual engine sends no exit on deactivation";
+    EXPECT_EQ(zoneLog->exits, 0) << "a collider that leaves by deactivating hears no exit";
     runner->SetActive(true);
     game.Step(3);
     EXPECT_EQ(zoneLog->enters, 2);
