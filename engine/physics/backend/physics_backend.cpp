@@ -172,6 +172,11 @@ void PhysicsBackend::ColliderEnabled(Collider& collider) {
 void PhysicsBackend::ColliderDisabled(Collider& collider) {
     ColliderRecord* record = Record(collider);
     if (!record || !record->live) return;
+    // Switched off before any step bound it (a pool filling itself at load): a static
+    // collider goes into the world now, so its first use in play allocates nothing.
+    if (!record->objectInWorld && !record->body && !collider.gameObject()->isDestroying() && !FindBodyFor(collider)) {
+        Bind(*record);
+    }
     record->live = false;
     ++record->generation;
     if (record->objectInWorld) RemovePairs(record->object);
