@@ -1,0 +1,7 @@
+#include "game/player/bullet_blocker.h"
+
+namespace brakmoor {
+
+BRAKMOOR_COMPONENT_SOURCE(BulletBlocker)
+
+}  // namespace brakmoor

@@ -1,0 +1,213 @@
+// The soldier's lifecycle, menu poses, running, targets and trigger volumes.
+
+#include "game/player/player.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_locomotion.h"
+#include "engine/physics/collider.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brakmoor {
+namespace {
+
+constexpr int kRunAnimator = 0;
+constexpr int kMenuAnimator = 1;
+constexpr float kMenuIdleDelay = 0.1f;
+constexpr float kIdleActionSeconds = 5.0f;
+constexpr float kTurnDegreesPerSecond = 50.0f;
+
+}  // namespace
+
+void Player::Awake() {
+    thisTrans = transform();
+    tpInput = GetComponent<CharacterLocomotion>();
+    thisAnimator = GetComponent<Animator>();
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetAnimationSink(this);
+}
+
+void Player::Start() {
+    // The overlay gets a material of its own, so the flash never shows on another soldier.
+    if (Renderer* overlay = highlightRenderer.Get()) highlightColor = overlay->material()->color();
+    StartWeapons();
+}
+
+void Player::InitPlayer() {
+    isActive = false;
+    isMeleeSetup = isGunSetup = false;
+    if (GameObject* gun = gunGO.Get()) gun->SetActive(false);
+    if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
+    StopRoutine(regeneration_);
+    regeneration_ = StartRoutine(HealthRegeneration());
+    Invoke("OnMenuIdle", kMenuIdleDelay);
+}
+
+void Player::OnMenuIdle() {
+    state = PlayerState::MenuIdle;
+    SetAnimator(kMenuAnimator);
+    StopRoutine(menuIdleRoutine_);
+    menuIdleRoutine_ = StartRoutine(MenuIdleRoutine());
+}
+
+Routine Player::MenuIdleRoutine() {
+    isMenuIdle = true;
+    menuIdle = MenuIdleState::Empty;
+    while (true) {
+        co_await GlobalClass::update_EOF;
+        if (!isMenuIdle) co_return;
+        const float ratio = static_cast<float>(hitPoints) / static_cast<float>(maxHP);
+        if (ratio < 0.33f) {
+            if (menuIdle != MenuIdleState::Kneel) {
+                menuIdle = MenuIdleState::Kneel;
+                Trigger("KneelStart");
+            }
+        } else if (ratio < 0.8f) {
+            if (menuIdle != MenuIdleState::Tired) {
+                menuIdle = MenuIdleState::Tired;
+                Trigger("KneelEnd");
+                nextFire = Time::time() + kIdleActionSeconds;
+            }
+        } else if (menuIdle != MenuIdleState::Energized) {
+            menuIdle = MenuIdleState::Energized;
+            Trigger("EnergyIdle");
+            nextFire = Time::time() + kIdleActionSeconds;
+        }
+        const bool acts = menuIdle == MenuIdleState::Tired || menuIdle == MenuIdleState::Energized;
+        if (acts && nextFire < Time::time()) {
+            const bool first = Random::value() < 0.5f;
+            if (menuIdle == MenuIdleState::Tired) {
+                Trigger(first ? "TiredAction1" : "TiredAction2");
+            } else {
+                Trigger(first ? "EnergyAction1" : "EnergyAction2");
+            }
+            nextFire = Time::time() + kIdleActionSeconds;
+        }
+    }
+}
+
+void Player::OnStartGame() {
+    // A menu idle still pending from InitPlayer would put the menu animator back on for
+    // the whole run, and the sword would never strike.
+    CancelInvoke("OnMenuIdle");
+    isMenuIdle = false;
+    StopRoutine(regeneration_);
+    StopRoutine(menuIdleRoutine_);
+    StopRoutine(turnToRun_);
+    turnToRun_ = StartRoutine(TurnToRun());
+}
+
+Routine Player::TurnToRun() {
+    SetAnimator(kRunAnimator);
+    if (Animator* anim = thisAnimator.Get()) anim->SetEnabled(false);  // the pose holds while turning
+    const Quaternion facing = Math::Identity();
+    while (Math::Angle(thisTrans->rotation(), facing) > 0.01f) {
+        co_await GlobalClass::update_EOF;
+        thisTrans->SetRotation(
+            Math::RotateTowards(thisTrans->rotation(), facing, kTurnDegreesPerSecond * Time::deltaTime()));
+    }
+    thisTrans->SetLocalEulerAngles({0, 0, 0});
+    if (Animator* anim = thisAnimator.Get()) anim->SetEnabled(true);
+    co_await GlobalClass::update_EOF;  // already at this frame's end: the next one's
+    ActivateRunner();
+}
+
+void Player::ActivateRunner() {
+    isActive = true;
+    SetToRun();
+    distCoveredAdjust = 0;
+    ShowHealth();
+}
+
+void Player::DisableRunner() {
+    isActive = false;
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
+    OnMenuIdle();
+    currEnemyBoss = nullptr;
+    // The reset has pooled the segments and their enemies: aiming at them again in the
+    // next run would stop the soldier in front of nothing.
+    activeObstacle.clear();
+    closestEnemy = nullptr;
+    currPlatform = nullptr;
+}
+
+void Player::OnBossBattleBegin() {
+    SetToGun();
+    if (GameObject* gun = gunGO.Get()) gun->SetActive(true);
+    if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
+    state = PlayerState::BossBattle;
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
+}
+
+void Player::OnClosePopup() {
+    SetToRun();
+    currEnemyBoss = nullptr;
+}
+
+void Player::SetToRun() {
+    if (isMeleeSetup) {
+        isMeleeSetup = isMeleeSetupComplete = false;
+        Trigger("HideSword");
+        return;
+    }
+    if (isGunSetup) {
+        isGunSetup = isGunSetupComplete = false;
+        Trigger("HideGun");
+        return;
+    }
+    closeByEnemyRange = 0;
+    isGunSetup = isMeleeSetup = false;
+    if (GameObject* gun = gunGO.Get()) gun->SetActive(false);
+    if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetMoveDirection({0, 0, 1});
+    state = PlayerState::Running;
+}
+
+void Player::Update() {
+    if (!isActive) return;
+    if (!GlobalClass::isBossFight && state == PlayerState::Running) RotateToTarget(nullptr);
+    StepFlash();
+}
+
+void Player::RotateToTarget(const Transform* point) {
+    const Vector3 own = thisTrans->position();
+    Vector3 look = own + Vector3(0, 0, 2);
+    if (point) look = {point->position().x, own.y, point->position().z};
+    thisTrans->LookAt(look);
+}
+
+void Player::OnTriggerEnter(Collider& other) {
+    GameObject* volume = other.gameObject();
+    if (volume->CompareTag("JumpObstacle")) {
+        if (state == PlayerState::Running && tpInput) tpInput->Jump();
+        return;
+    }
+    if (volume->CompareTag("SlideObstacle")) {
+        if (state == PlayerState::Running && tpInput) tpInput->Slide();
+        return;
+    }
+}
+
+void Player::Trigger(std::string_view name) {
+    if (Animator* anim = thisAnimator.Get()) anim->SetTrigger(name);
+}
+
+void Player::SetAnimator(int index) {
+    Animator* anim = thisAnimator.Get();
+    if (!anim || index >= static_cast<int>(playerAnimators.size())) return;
+    const Asset<AnimatorController>& controller = playerAnimators[static_cast<size_t>(index)];
+    if (anim->runtimeController().get() != controller.get()) anim->SetRuntimeController(controller);
+}
+
+void Player::OnLocomotionChanged(const LocomotionState& /*state*/) {}
+
+void Player::OnLocomotionTrigger(std::string_view trigger) { Trigger(trigger); }
+
+}  // namespace brakmoor

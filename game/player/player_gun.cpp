@@ -1,0 +1,23 @@
+#include "game/player/player_gun.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/transform.h"
+#include "engine/render/particle_system.h"
+#include "game/core/global_class.h"
+
+namespace brakmoor {
+
+void PlayerGun::Fire(int64_t _gunDamage, const std::string& _gunDamageString) {
+    if (GlobalClass::SoundVoulme == 1) {
+        if (AudioSource* sound = gunFireSource.Get()) sound->Play();
+    }
+    (void)_gunDamage;
+    (void)_gunDamageString;
+    if (ParticleSystem* flash = muzzleFlash.Get()) flash->Play();
+}
+
+void PlayerGun::RotateBarrel() {
+    if (Transform* rotor = gunRotor.Get()) rotor->Rotate({0, 0, 1}, kBarrelDegreesPerFrame);
+}
+
+}  // namespace brakmoor

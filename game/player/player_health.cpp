@@ -1,0 +1,122 @@
+// The soldier's health: regeneration in the menu, smooth gains, the boss heal, damage
+// with its flash, death and its timed steps.
+
+#include "engine/anim/animator.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_locomotion.h"
+#include "engine/render/renderer.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
+#include "game/core/saturating.h"
+#include "game/player/health_gain.h"
+#include "game/player/player.h"
+
+#include <algorithm>
+
+namespace brakmoor {
+namespace {
+
+constexpr int64_t kRegenerationSteps = 120;  // a drained soldier is full after about 120 s
+constexpr float kRegenerationGainSeconds = 0.5f;
+constexpr float kBossHealSeconds = 2.0f;
+constexpr float kFadeOutDelay = 2.0f;
+constexpr float kPlayerDeathDelay = 1.0f;
+constexpr int64_t kContinueHealth = 30;
+
+}  // namespace
+
+void Player::ShowHealth() const {
+}
+
+Routine Player::HealthRegeneration() {
+    const int64_t step = std::max<int64_t>(maxHP / kRegenerationSteps, 1);
+    while (!isActive) {
+        if (hitPoints >= maxHP) {
+            hitPoints = maxHP;
+            ShowHealth();
+            co_return;
+        }
+        co_await Seconds(1.0f);
+        if (isActive) co_return;
+        // Aimed at the maximum at most: a gain still running after the last check would
+        // otherwise carry him past it.
+        if (hitPoints < maxHP) StartHealthGain(std::min(Saturating::Add(hitPoints, step), maxHP), kRegenerationGainSeconds);
+    }
+}
+
+void Player::StartHealthGain(int64_t target, float duration) { StartRoutine(HealthGain(target, duration)); }
+
+Routine Player::HealthGain(int64_t target, float duration) {
+    float t = 0;
+    while (true) {
+        co_await GlobalClass::update_EOF;
+        // Already there (a health upgrade healed fully meanwhile): never write an older value back.
+        if (hitPoints >= target) co_return;
+        t += Time::deltaTime() / duration;
+        hitPoints = HealthGain::Step(hitPoints, target, t);
+        ShowHealth();
+        if (hitPoints >= target) co_return;
+    }
+}
+
+void Player::OnBossBattleEnd() {
+    distCoveredAdjust = thisTrans->position().z;
+    StartHealthGain(Saturating::Add(hitPoints, maxHP / 4), kBossHealSeconds);
+    OnUpgradeEffect();
+}
+
+void Player::ApplyDamage(int64_t damage) {
+    if (!isActive) return;
+    StartFlash();
+    Trigger("Hit");
+    hitPoints = Saturating::Sub(hitPoints, damage);
+    if (hitPoints <= 0) Die();
+    ShowHealth();
+}
+
+void Player::Die() {
+    hitPoints = 0;
+    isActive = false;
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
+    Trigger("Death");
+    HideFlash();
+    Invoke("OnFadeOut", kFadeOutDelay);
+}
+
+void Player::OnFadeOut() {
+    Invoke("OnPlayerDeath", kPlayerDeathDelay);
+}
+
+void Player::OnPlayerDeath() {}
+
+void Player::ContinueGame() {
+    isActive = true;
+    hitPoints = Saturating::Add(hitPoints, kContinueHealth);
+    if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetMoveDirection({0, 0, 1});
+}
+
+void Player::StartFlash() {
+    Renderer* overlay = highlightRenderer.Get();
+    if (!overlay) return;
+    isHighlighting = true;
+    overlay->SetEnabled(true);
+    highlightColor.a = 1;
+    overlay->material()->SetColor(highlightColor);
+}
+
+void Player::StepFlash() {
+    if (!isHighlighting) return;
+    Renderer* overlay = highlightRenderer.Get();
+    highlightColor.a -= kFlashFadePerFrame;
+    if (overlay) overlay->material()->SetColor(highlightColor);
+    if (highlightColor.a <= 0) HideFlash();
+}
+
+void Player::HideFlash() {
+    isHighlighting = false;
+    if (Renderer* overlay = highlightRenderer.Get()) overlay->SetEnabled(false);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,176 @@
+// The soldier's weapons and upgrades: drawing and putting away, the models and damage
+// of each upgrade level, and the upgrade effect.
+
+#include "engine/render/highlight_effect.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
+#include "game/core/game_play_manager.h"
+#include "game/player/player.h"
+#include "game/player/player_gun.h"
+#include "game/progress/number_handler.h"
+#include "game/progress/upgrade_cost.h"
+#include "tests/game/player/soldier_stage.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+namespace {
+
+class SoldierWeapons : public testing::Test {
+protected:
+    SoldierStage stage;
+    Player& player() { return stage.player(); }
+    void Frames(int n) { stage.game().Step(n); }
+    int ShownModels(const std::vector<Ref<GameObject>>& models) {
+        int shown = 0;
+        for (const Ref<GameObject>& model : models) shown += model->activeSelf() ? 1 : 0;
+        return shown;
+    }
+};
+
+struct LevelCase {
+    int32_t level;
+    int model;
+    const char* trigger;
+};
+
+class UpgradeLevels : public SoldierWeapons, public testing::WithParamInterface<LevelCase> {};
+
+TEST_P(UpgradeLevels, GunDamageModelAndShootingAnimation) {
+    stage.upgrades().currUpgrade2 = GetParam().level;
+    player().OnAttackUpgrade();
+    const int64_t damage = GamePlayManager::ValueForUpgradeLevel(5, GetParam().level);
+    EXPECT_EQ(player().gunDamageValue(), damage);
+    EXPECT_EQ(player().gunDamageText(), NumberHandler::GetString(damage));
+    EXPECT_EQ(player().gunId(), GetParam().model);
+    ASSERT_NE(player().currentGun(), nullptr);
+    EXPECT_EQ(player().currentGun(), player().playerGuns[static_cast<size_t>(GetParam().model)].Get());
+    EXPECT_TRUE(player().currentGun()->gameObject()->activeSelf());
+    int shown = 0;
+    for (const Ref<PlayerGun>& gun : player().playerGuns) shown += gun->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+    EXPECT_STREQ(Player::GunTrigger(player().currentGun()->currGunID), GetParam().trigger);
+    EXPECT_EQ(player().currentGun()->isMiniGun, GetParam().model == 3);
+}
+
+TEST_P(UpgradeLevels, SwordDamageAndModel) {
+    stage.upgrades().currUpgrade3 = GetParam().level;
+    player().OnMeleeUpgrade();
+    const int64_t damage = GamePlayManager::ValueForUpgradeLevel(20, GetParam().level);
+    EXPECT_EQ(player().meleeDamageValue(), damage);
+    EXPECT_EQ(player().meleeDamageText(), NumberHandler::GetString(damage));
+    EXPECT_EQ(player().swordId(), GetParam().model);
+    EXPECT_TRUE(player().playerSwords[static_cast<size_t>(GetParam().model)]->activeSelf());
+    EXPECT_EQ(ShownModels(player().playerSwords), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bands, UpgradeLevels,
+                         testing::Values(LevelCase{1, 0, "GunAttack"}, LevelCase{9, 0, "GunAttack"},
+                                         LevelCase{10, 1, "AKAttack"}, LevelCase{19, 1, "AKAttack"},
+                                         LevelCase{20, 2, "AKAttack"}, LevelCase{29, 2, "AKAttack"},
+                                         LevelCase{30, 3, "MiniGunAttack"}, LevelCase{45, 3, "MiniGunAttack"}));
+
+TEST_F(SoldierWeapons, AHealthUpgradeHealsFullyAtTheNewMaximum) {
+    stage.StartRun();
+    player().ApplyDamage(60);
+    stage.upgrades().currUpgrade1 = 4;
+    player().OnHealthUpgrade();
+    EXPECT_EQ(player().maxHP, GamePlayManager::ValueForUpgradeLevel(100, 4));
+    EXPECT_EQ(player().hitPoints, player().maxHP);
+}
+
+TEST_F(SoldierWeapons, StartUpUpgradesShowNoEffect) {
+    EXPECT_EQ(player().maxHP, 100);
+    EXPECT_EQ(player().gunId(), 0);
+    EXPECT_EQ(player().swordId(), 0);
+    EXPECT_FALSE(player().upgradeHighlight->isHighlighted());
+    EXPECT_FALSE(player().upgradeParticle->isPlaying());
+}
+
+struct EffectCase {
+    void (Player::*upgrade)();
+    const char* material;
+};
+
+class UpgradeEffect : public SoldierWeapons, public testing::WithParamInterface<EffectCase> {};
+
+TEST_P(UpgradeEffect, BurstsInTheUpgradesColourAndHighlightsForHalfASecond) {
+    (player().*GetParam().upgrade)();
+    EXPECT_TRUE(player().upgradeHighlight->isHighlighted());
+    EXPECT_TRUE(player().upgradeParticle->isPlaying());
+    auto* renderer = player().upgradeParticle->GetComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer->sharedMaterial(), nullptr);
+    EXPECT_EQ(renderer->sharedMaterial()->name(), GetParam().material);
+    Frames(21);
+    EXPECT_TRUE(player().upgradeHighlight->isHighlighted());
+    Frames(3);
+    EXPECT_FALSE(player().upgradeHighlight->isHighlighted());
+}
+
+INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeEffect,
+                         testing::Values(EffectCase{&Player::OnHealthUpgrade, "materials/upgrade_health.json"},
+                                         EffectCase{&Player::OnAttackUpgrade, "materials/upgrade_gun.json"},
+                                         EffectCase{&Player::OnMeleeUpgrade, "materials/upgrade_sword.json"},
+                                         EffectCase{&Player::OnGoldUpgrade, "materials/upgrade_gold.json"}));
+
+TEST_F(SoldierWeapons, DrawingTheGunStopsHimAndReadiesItHalfASecondLater) {
+    stage.StartRun();
+    player().SetToGun();
+    EXPECT_EQ(player().state, PlayerState::GunAttack);
+    EXPECT_TRUE(player().gunGO->activeSelf());
+    EXPECT_FALSE(player().meleeGO->activeSelf());
+    EXPECT_FALSE(player().isGunReady());
+    Frames(24);
+    EXPECT_TRUE(player().isGunReady());
+    EXPECT_FALSE(player().locomotion()->isMoving());
+}
+
+TEST_F(SoldierWeapons, DrawingTheSwordKeepsHimRunning) {
+    stage.StartRun();
+    player().SetToMelee();
+    EXPECT_EQ(player().state, PlayerState::MeleeAttack);
+    EXPECT_TRUE(player().meleeGO->activeSelf());
+    EXPECT_FALSE(player().gunGO->activeSelf());
+    Frames(24);
+    EXPECT_TRUE(player().isSwordReady());
+    EXPECT_TRUE(player().locomotion()->isMoving());
+}
+
+class PutAway : public SoldierWeapons, public testing::WithParamInterface<bool> {};
+
+// The put-away animation ends in HideGunSwordComplete, which enters Running.
+TEST_P(PutAway, RunsAgainWhenThePutAwayAnimationEnds) {
+    const bool gun = GetParam();
+    stage.StartRun();
+    gun ? player().SetToGun() : player().SetToMelee();
+    Frames(30);
+    player().SetToRun();
+    EXPECT_FALSE(player().isGunOut());
+    EXPECT_FALSE(player().isSwordOut());
+    EXPECT_NE(player().state, PlayerState::Running);
+    EXPECT_TRUE((gun ? player().gunGO : player().meleeGO)->activeSelf());
+    EXPECT_TRUE(stage.game().StepUntil([&] { return player().state == PlayerState::Running; }, 40));
+    EXPECT_FALSE(player().gunGO->activeSelf());
+    EXPECT_FALSE(player().meleeGO->activeSelf());
+    EXPECT_TRUE(player().locomotion()->isMoving());
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, PutAway, testing::Bool());
+
+TEST_F(SoldierWeapons, APutAwayEndingAfterANewDrawLeavesTheGunOut) {
+    stage.StartRun();
+    player().SetToMelee();
+    Frames(30);
+    player().SetToRun();     // "HideSword" starts
+    player().SetToGun();     // the boss fight draws the gun meanwhile
+    player().HideGunSwordComplete();
+    EXPECT_TRUE(player().isGunOut());
+    EXPECT_EQ(player().state, PlayerState::GunAttack);
+    EXPECT_TRUE(player().gunGO->activeSelf());
+    Frames(40);
+    EXPECT_EQ(player().state, PlayerState::GunAttack);
+    EXPECT_TRUE(player().gunGO->activeSelf());
+}
+
+}  // namespace
+}  // namespace brakmoor
