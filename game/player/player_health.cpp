@@ -12,6 +12,9 @@
 #include "game/core/saturating.h"
 #include "game/player/health_gain.h"
 #include "game/player/player.h"
+#include "game/progress/number_handler.h"
+#include "game/ui/game_play_screen.h"
+#include "game/ui/screen_fade.h"
 
 #include <algorithm>
 
@@ -28,6 +31,10 @@ constexpr int64_t kContinueHealth = 30;
 }  // namespace
 
 void Player::ShowHealth() const {
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    if (!screen) return;
+    const double ratio = maxHP != 0 ? static_cast<double>(hitPoints) / static_cast<double>(maxHP) : 0.0;
+    screen->SetPlayerHealth(NumberHandler::GetString(hitPoints), ratio);
 }
 
 Routine Player::HealthRegeneration() {
@@ -86,6 +93,7 @@ void Player::Die() {
 }
 
 void Player::OnFadeOut() {
+    if (ScreenFade* fade = ScreenFade::screenFade.Get()) fade->ShowFadeInEffect();
     Invoke("OnPlayerDeath", kPlayerDeathDelay);
 }
 

@@ -30,9 +30,11 @@ constexpr int kGunMaterial = 1;
 constexpr int kSwordMaterial = 2;
 constexpr int kGoldMaterial = 3;
 
-const UpgradeCost* Upgrades() {
+// The saved level of an upgrade track; level 1 before the game flow exists.
+int32_t UpgradeLevel(int track) {
     GamePlayManager* flow = GamePlayManager::Instance();
-    return flow ? flow->GetUpgrade() : nullptr;
+    const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
+    return upgrades ? upgrades->currUpgrade(track) : 1;
 }
 
 void ShowOnly(const std::vector<Ref<GameObject>>& models, int id) {
@@ -141,16 +143,14 @@ void Player::SetSword(int id) {
 }
 
 void Player::OnHealthUpgrade() {
-    const UpgradeCost* upgrades = Upgrades();
-    const int32_t level = upgrades ? upgrades->currUpgrade1 : 1;
+    const int32_t level = UpgradeLevel(1);
     hitPoints = maxHP = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseHealth, level);
     ShowHealth();
     ShowUpgrade(kHealthMaterial);
 }
 
 void Player::OnAttackUpgrade() {
-    const UpgradeCost* upgrades = Upgrades();
-    const int32_t level = upgrades ? upgrades->currUpgrade2 : 1;
+    const int32_t level = UpgradeLevel(2);
     gunDamage = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseGunDmg, level);
     gunDamageString = NumberHandler::GetString(gunDamage);
     ShowUpgrade(kGunMaterial);
@@ -158,8 +158,7 @@ void Player::OnAttackUpgrade() {
 }
 
 void Player::OnMeleeUpgrade() {
-    const UpgradeCost* upgrades = Upgrades();
-    const int32_t level = upgrades ? upgrades->currUpgrade3 : 1;
+    const int32_t level = UpgradeLevel(3);
     meleeDamage = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, level);
     meleeDamageString = NumberHandler::GetString(meleeDamage);
     ShowUpgrade(kSwordMaterial);

@@ -94,7 +94,7 @@ TEST_F(SoldierHealth, AHealthUpgradeDuringRegenerationIsNotUndoneByTheRunningGai
     player().hitPoints = 100;
     player().InitPlayer();
     Frames(50);  // a gain is under way
-    stage.upgrades().currUpgrade1 = 3;
+    stage.upgrades().track(1).currUpgrade = 3;
     player().OnHealthUpgrade();
     const int64_t full = GamePlayManager::ValueForUpgradeLevel(100, 3);
     EXPECT_EQ(player().hitPoints, full);

@@ -37,7 +37,7 @@ struct LevelCase {
 class UpgradeLevels : public SoldierWeapons, public testing::WithParamInterface<LevelCase> {};
 
 TEST_P(UpgradeLevels, GunDamageModelAndShootingAnimation) {
-    stage.upgrades().currUpgrade2 = GetParam().level;
+    stage.upgrades().track(2).currUpgrade = GetParam().level;
     player().OnAttackUpgrade();
     const int64_t damage = GamePlayManager::ValueForUpgradeLevel(5, GetParam().level);
     EXPECT_EQ(player().gunDamageValue(), damage);
@@ -54,7 +54,7 @@ TEST_P(UpgradeLevels, GunDamageModelAndShootingAnimation) {
 }
 
 TEST_P(UpgradeLevels, SwordDamageAndModel) {
-    stage.upgrades().currUpgrade3 = GetParam().level;
+    stage.upgrades().track(3).currUpgrade = GetParam().level;
     player().OnMeleeUpgrade();
     const int64_t damage = GamePlayManager::ValueForUpgradeLevel(20, GetParam().level);
     EXPECT_EQ(player().meleeDamageValue(), damage);
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Bands, UpgradeLevels,
 TEST_F(SoldierWeapons, AHealthUpgradeHealsFullyAtTheNewMaximum) {
     stage.StartRun();
     player().ApplyDamage(60);
-    stage.upgrades().currUpgrade1 = 4;
+    stage.upgrades().track(1).currUpgrade = 4;
     player().OnHealthUpgrade();
     EXPECT_EQ(player().maxHP, GamePlayManager::ValueForUpgradeLevel(100, 4));
     EXPECT_EQ(player().hitPoints, player().maxHP);
