@@ -17,11 +17,17 @@ std::map<std::string, DataCheck::Validator>& Validators() {
     static std::map<std::string, DataCheck::Validator> validators;
     return validators;
 }
+std::vector<DataCheck::TreeCheck>& TreeChecks() {
+    static std::vector<DataCheck::TreeCheck> checks;
+    return checks;
+}
 }  // namespace
 
 void DataCheck::RegisterValidator(std::string folder, Validator validator) {
     Validators()[std::move(folder)] = std::move(validator);
 }
+
+void DataCheck::RegisterTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
 std::vector<std::string> DataCheck::Run(const std::string& root) {
     namespace fs = std::filesystem;
@@ -57,6 +63,7 @@ std::vector<std::string> DataCheck::Run(const std::string& root) {
             it->second(file, text, errors);
         }
     }
+    for (const TreeCheck& check : TreeChecks()) check(root, errors);
     return errors;
 }
 

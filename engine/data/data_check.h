@@ -15,6 +15,11 @@ public:
     // "file:line: message" lines for what is wrong.
     using Validator = std::function<void(const std::string& file, const std::string& text, std::vector<std::string>& errors)>;
     static void RegisterValidator(std::string folder, Validator validator);
+    // A check over files that name each other (scenes, prefabs and the templates they
+    // refer to): given the data root, it adds "file:line: message" lines. Runs once,
+    // after every file was checked on its own.
+    using TreeCheck = std::function<void(const std::string& root, std::vector<std::string>& errors)>;
+    static void RegisterTreeCheck(TreeCheck check);
 
     // Every error in every file under root; needs a running engine.
     static std::vector<std::string> Run(const std::string& root);
