@@ -8,9 +8,10 @@
 //       float pullSpeed = 5;
 //       void OnPoolCreate();
 //   };
-//   BRAKMOOR_COMPONENT(Coin, FIELD(pullSpeed), METHOD(OnPoolCreate));
+//   BRAKMOOR_COMPONENT(Coin, BRAKMOOR_FIELD(pullSpeed), BRAKMOOR_METHOD(OnPoolCreate));
 //
-// BASE(Parent) makes the parent's fields and methods part of the type. Fields may be
+// BRAKMOOR_FIELD_AS(dataKey, member_) binds a member under another name in data.
+// BRAKMOOR_BASE(Parent) makes the parent's fields and methods part of the type. Fields may be
 // private. Named methods take no argument or one (bool, number, text, object pointer);
 // they must not be overloaded.
 
