@@ -22,6 +22,7 @@ void Pool::Fill(int count) {
     all_.reserve(all_.size() + static_cast<size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         GameObject* instance = Make();
+        if (!instance) return;
         HandOut(*instance);
         HandBack(*instance);
         free_.emplace_back(instance);
@@ -38,8 +39,10 @@ void Pool::Adopt(GameObject& instance) {
 Transform* Pool::newInstanceParent() const { return transform(); }
 
 GameObject* Pool::Make() {
-    GameObject* instance = Instantiate(*_prefab, newInstanceParent());
-    instance->SetName(_prefab->name());
+    const GameObject* source = _prefab.Get();
+    if (!source) return nullptr;
+    GameObject* instance = Instantiate(*source, newInstanceParent());
+    instance->SetName(source->name());
     all_.emplace_back(instance);
     free_.reserve(all_.capacity());  // hand-backs never grow the free stack
     OnMade(*instance);
@@ -59,7 +62,7 @@ GameObject* Pool::Pop(const Vector3& position) {
     }
     Log::WarningFor(this, "{}{}", poolName(), emptyLine());
     GameObject* made = Make();
-    made->transform()->SetPosition(position);
+    if (made) made->transform()->SetPosition(position);
     return made;
 }
 
