@@ -57,7 +57,8 @@ std::vector<std::string> DataCheck::Run(const std::string& root) {
             continue;
         }
         const std::string folder = file.substr(0, file.find('/'));
-        if (file.starts_with("prefabs/") || (file.starts_with("scenes/") && file != "scenes/index.json")) {
+        if (file.starts_with("prefabs/") || file == PrefabLibrary::kTuningFile ||
+            (file.starts_with("scenes/") && file != "scenes/index.json")) {
             library.Check(file, errors);
         } else if (auto it = Validators().find(folder == file ? file : folder); it != Validators().end()) {
             it->second(file, text, errors);

@@ -80,6 +80,44 @@ public:
         roots_.clear();
     }
 
+    // Tuning entries of one prefab: {"type": T, "object": "child/path" (optional), fields}
+    // set fields of the component T that the prefab (or that child) already has.
+    void ApplyTuning(const JsonValue& entries, GameObject& root) {
+        if (!entries.isArray()) {
+            Error(entries.line(), "a prefab's tuning is a list of components");
+            return;
+        }
+        for (const JsonValue& entry : entries.items()) {
+            SetField({});
+            const JsonValue* typeName = entry.isObject() ? entry.Find("type") : nullptr;
+            if (!typeName || !typeName->isString()) {
+                Error(entry.line(), "a tuning entry needs a component \"type\"");
+                continue;
+            }
+            GameObject* target = &root;
+            if (const JsonValue* object = entry.Find("object")) {
+                Transform* child = object->isString() ? root.transform()->Find(object->string()) : nullptr;
+                if (!child) {
+                    Error(object->line(), "no object \"" + (object->isString() ? object->string() : "") +
+                                              "\" in the prefab");
+                    continue;
+                }
+                target = child->gameObject();
+            }
+            const TypeInfo* type = TypeRegistry::Global().Find(typeName->string());
+            Component* component = nullptr;
+            for (int i = 0; type && i < target->componentCount() && !component; ++i) {
+                if (&target->GetComponentAt(i)->GetType() == type) component = target->GetComponentAt(i);
+            }
+            if (!component) {
+                Error(typeName->line(), "the prefab has no component \"" + typeName->string() + "\" to tune");
+                continue;
+            }
+            ReadFields(entry, *type, *component, "object");
+        }
+        SetField({});
+    }
+
     std::vector<GameObject*>& roots() { return roots_; }
 
     void DeferReference(std::string_view path, int line, void* slot, Resolver resolve) override {
@@ -241,9 +279,10 @@ private:
         SetField({});
     }
 
-    void ReadFields(const JsonValue& description, const TypeInfo& type, Component& component) {
+    void ReadFields(const JsonValue& description, const TypeInfo& type, Component& component,
+                    std::string_view alsoSkip = {}) {
         for (const auto& [key, value] : description.members()) {
-            if (key == "type") continue;
+            if (key == "type" || (!alsoSkip.empty() && key == alsoSkip)) continue;
             SetField(type.name() + "." + key);
             if (key == "enabled") {
                 bool enabled = true;
@@ -336,8 +375,61 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
         loader.DiscardAll();
         return nullptr;
     }
+    if (root && !Tune(path, *root, errors)) {
+        loader.DiscardAll();
+        return nullptr;
+    }
     templates_[path] = root;
     return root;
+}
+
+const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors) {
+    if (!tuningRead_) {
+        tuningRead_ = true;
+        std::string text;
+        if (ReadTextFile(assetRoot_ + "/" + kTuningFile, text)) {
+            FileLoader reader(*this, kTuningFile, 0);
+            JsonValue document;
+            if (reader.ParseDocument(text, document)) {
+                const JsonValue* prefabs = document.isObject() ? document.Find("prefabs") : nullptr;
+                if (prefabs && prefabs->isObject()) {
+                    tuning_ = std::make_unique<JsonValue>(*prefabs);
+                } else {
+                    tuningErrors_.push_back(FileLine(kTuningFile, document.line(), "the tuning file is an object with a \"prefabs\" object"));
+                }
+            }
+            for (const std::string& error : reader.errors()) tuningErrors_.push_back(error);
+        }
+    }
+    for (const std::string& error : tuningErrors_) errors.push_back(error);
+    return tuningErrors_.empty() ? tuning_.get() : nullptr;
+}
+
+bool PrefabLibrary::Tune(const std::string& path, GameObject& root, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    const JsonValue* tuning = TuningDocument(errors);
+    if (errors.size() != before) return false;
+    const JsonValue* entries = tuning ? tuning->Find(path) : nullptr;
+    if (!entries) return true;
+    FileLoader tuner(*this, kTuningFile, 0);
+    tuner.ApplyTuning(*entries, root);
+    for (const std::string& error : tuner.errors()) errors.push_back(error);
+    return !tuner.failed();
+}
+
+bool PrefabLibrary::CheckTuning(std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    const JsonValue* tuning = TuningDocument(errors);
+    if (!tuning) return errors.size() == before;
+    for (const auto& [path, entries] : tuning->members()) {
+        std::string text;
+        if (!ReadTextFile(assetRoot_ + "/" + PrefabFile(path), text)) {
+            errors.push_back(FileLine(kTuningFile, entries.line(), "no prefab \"" + path + "\" to tune"));
+            continue;
+        }
+        LoadPrefab(path, errors, 0);
+    }
+    return errors.size() == before;
 }
 
 bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>& roots,
@@ -371,7 +463,9 @@ bool PrefabLibrary::CheckText(const std::string& file, const std::string& text, 
 
 bool PrefabLibrary::Check(const std::string& file, std::vector<std::string>& errors) {
     const size_t before = errors.size();
-    if (file.starts_with("prefabs/") && file.ends_with(".json")) {
+    if (file == kTuningFile) {
+        CheckTuning(errors);
+    } else if (file.starts_with("prefabs/") && file.ends_with(".json")) {
         const std::string path = file.substr(8, file.size() - 8 - 5);
         LoadPrefab(path, errors, 0);
     } else {

@@ -2,8 +2,15 @@
 // Loads scene and prefab files into inert object trees. Prefab templates are kept for
 // the engine's life; a scene's trees are handed to the scene manager to bring to life.
 // Any error refuses the whole file and is reported as "file:line: message".
+//
+// tuning.json, when the asset root has one, sets fields over prefabs as they load, so
+// the values that balance play sit in one table:
+//   {"prefabs": {"player/soldier": [{"type": "Player", "gunFireInterval": 0.25},
+//                                   {"object": "Gun", "type": "PlayerGun", "range": 10}]}}
+// An entry names a component the prefab (or its child at "object") already has.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +34,8 @@ public:
     // The same for text that is not on disk (fuzzing); file names it in errors.
     bool CheckText(const std::string& file, const std::string& text, std::vector<std::string>& errors);
 
+    static constexpr const char* kTuningFile = "tuning.json";
+
     const std::string& assetRoot() const { return assetRoot_; }
     // The file a prefab path names, relative to the asset root.
     static std::string PrefabFile(std::string_view path);
@@ -36,10 +45,19 @@ private:
     GameObject* LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth);
     // "a -> b -> a" when path is being loaded already, else empty.
     std::string CycleThrough(std::string_view path) const;
+    // The "prefabs" object of the tuning file, read once; null when there is none or
+    // (with its errors) when it is broken.
+    const JsonValue* TuningDocument(std::vector<std::string>& errors);
+    bool Tune(const std::string& path, GameObject& root, std::vector<std::string>& errors);
+    // Every tuned prefab exists and takes its tuning.
+    bool CheckTuning(std::vector<std::string>& errors);
 
     std::string assetRoot_;
     std::map<std::string, GameObject*, std::less<>> templates_;
     std::vector<std::string> loading_;  // prefab paths being loaded, to catch cycles
+    bool tuningRead_ = false;
+    std::unique_ptr<JsonValue> tuning_;
+    std::vector<std::string> tuningErrors_;
 };
 
 }  // namespace brakmoor
