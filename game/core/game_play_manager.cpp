@@ -15,6 +15,9 @@
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
+#include "game/track/platform.h"
+#include "game/track/platform_pool.h"
+#include "game/track/platform_spawner.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
 
@@ -117,7 +120,10 @@ void GamePlayManager::StartGameplay() {
     if (AudioManager* audio = AudioManager::Instance()) audio->OnGamePlayLoad();
 }
 
-void GamePlayManager::BeginBossFight() { GlobalClass::isBossFight = true; }
+void GamePlayManager::BeginBossFight() {
+    GlobalClass::isBossFight = true;
+    if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnBeginBossFight();
+}
 
 void GamePlayManager::EndBossFight() {
     if (levelWinParticle) {
@@ -130,6 +136,7 @@ void GamePlayManager::EndBossFight() {
     StartRoutine(CalculateValuesOnLevelUp());
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->UpdateLevel(CurrentLevel());
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(1.0f);
+    if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnEndBossFight();
     CancelInvoke("ShowLevelOverPopup");
     Invoke("ShowLevelOverPopup", kLevelOverPopupDelay);
 }
@@ -161,6 +168,7 @@ void GamePlayManager::ResetGame() {
     GlobalClass::isBossFight = false;
     rewardPending = false;
     CancelInvoke("ShowLevelOverPopup");
+    if (PlatformSpawner* track = PlatformSpawner::Instance()) track->ResetAll();
     if (MainDirector* director = MainDirector::Instance()) director->RemoveUnUsedAssets();
     if (LevelManager* level = LevelManager::Instance()) level->InitLevel();
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->InitScreen();

@@ -4,6 +4,9 @@
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/manager_instance.h"
+#include "game/track/platform.h"
+#include "game/track/platform_pool.h"
+#include "game/track/platform_spawner.h"
 
 namespace brakmoor {
 
@@ -21,8 +24,11 @@ void LevelManager::InitLevel() {
     } else if (!playerStartPos) {
         Log::ErrorFor(this, "LevelManager: no playerStartPos");
     }
+    if (PlatformSpawner* track = PlatformSpawner::Instance()) track->InitPlatforms();
 }
 
-void LevelManager::StartGameplay() {}
+void LevelManager::StartGameplay() {
+    if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnStartPlay();
+}
 
 }  // namespace brakmoor
