@@ -145,5 +145,28 @@ TEST(UiPixels, TextLeavesInkInItsBox) {
     EXPECT_TRUE(Near(frame.Pixel(270, 300), Color::Black())) << "nothing outside";
 }
 
+// The renderer draws the lists the UI handed over; a canvas that goes takes its list
+// with it, so a frame drawn before the next UI update shows the rest and reads nothing freed.
+TEST(UiPixels, ACanvasThatGoesLeavesTheHandedListsValid) {
+    GameHarness game;
+    OffscreenFrame frame;
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    const Color red{0.9f, 0.1f, 0.1f, 1}, blue{0.1f, 0.1f, 0.9f, 1};
+    Canvas* left = ui_test::MakeCanvas("Left");
+    ui_test::MakeImage("A", left->transform(), {.anchorMin = {0, 0}, .anchorMax = {0.5f, 1}, .size = {0, 0}})
+        ->SetColor(red);
+    Canvas* right = ui_test::MakeCanvas("Right");
+    ui_test::MakeImage("B", right->transform(), {.anchorMin = {0.5f, 0}, .anchorMax = {1, 1}, .size = {0, 0}})
+        ->SetColor(blue);
+    game.Step(2);
+    ASSERT_TRUE(Near(frame.Pixel(100, 480), red));
+    ASSERT_TRUE(Near(frame.Pixel(440, 480), blue));
+    Destroy(left->gameObject());
+    game.Step(1);  // freed at the end of the frame, after the UI handed its lists over
+    frame.Render();
+    EXPECT_TRUE(Near(frame.Pixel(100, 480), Color::Black())) << "the destroyed canvas is not drawn";
+    EXPECT_TRUE(Near(frame.Pixel(440, 480), blue)) << "the other still is";
+}
+
 }  // namespace
 }  // namespace brakmoor
