@@ -12,7 +12,9 @@ void Renderer::ApplyAsset() {
 
 void Renderer::OnEnable() {
     ApplyAsset();
-    RenderRegistry::Add(RenderRegistry::Instance().renderers, this);
+    // The engine enables a component once per activation, so the renderer cannot be
+    // listed already: no search of every live renderer on each hand-out from a pool.
+    RenderRegistry::Instance().renderers.push_back(this);
 }
 
 void Renderer::OnDisable() {
