@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/input/input.h"
 
 namespace brakmoor {
 
@@ -12,5 +13,9 @@ void MoveTest::Update() {
     transform()->SetPosition(Math::MoveTowards(transform()->position(), target->position(), Time::deltaTime()));
     Log::Info("MoveTest direction {} {} {}", direction.x, direction.y, direction.z);
 }
+
+void PoolTest::Start() { thisPool = GameObjectPool::GetPool(kPoolName); }
+
+void PoolTest::Update() { held = Input::GetMouseButton(0); }
 
 }  // namespace brakmoor

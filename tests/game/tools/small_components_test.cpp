@@ -7,7 +7,9 @@
 #include "game/tools/achievement_manager.h"
 #include "game/tools/circle_rotate.h"
 #include "game/tools/curve_shader_effect.h"
+#include "engine/input/scripted_input.h"
 #include "game/tools/mesh_creator.h"
+#include "game/tools/move_test.h"
 #include "game/tools/props_placer.h"
 #include "game/tools/registered_managers.h"
 #include "tests/support/game_harness.h"
@@ -137,6 +139,37 @@ TEST(AchievementData, AnUnknownKeyIsRefusedWithItsLine) {
     EXPECT_FALSE(game.LoadScene("s"));
     EXPECT_TRUE(game.log().Contains("s.json:3")) << "the line of the bad key";
     EXPECT_TRUE(game.log().Contains("unknown key \"reward\""));
+}
+
+}  // namespace
+}  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+TEST(DevelopmentAids, PoolTestFindsItsPoolAndMoveTestWalksAtOneUnitASecond) {
+    TempData data;
+    data.Write("prefabs/puff.json", R"({"name": "Puff"})");
+    data.Write("scenes/index.json", R"({"scenes": ["s"]})");
+    data.Write("scenes/s.json", R"({"objects": [
+      {"name": "Pool", "components": [{"type": "GameObjectPool", "_poolName": "Explosion1",
+        "_prefab": "prefab:puff", "_initialCount": 2}]},
+      {"name": "Watcher", "components": [{"type": "PoolTest"}]},
+      {"name": "Goal", "position": [0, 0, 10]},
+      {"name": "Walker", "components": [{"type": "MoveTest", "target": "@Goal"}]}]})");
+    GameHarness game({.scene = "s", .assetRoot = data.root(), .frameTime = 0.25});
+    game.Step();
+    auto* watcher = game.Find("Watcher")->GetComponent<PoolTest>();
+    EXPECT_EQ(watcher->pool(), game.Find("Pool")->GetComponent<GameObjectPool>());
+    game.Step(3);
+    EXPECT_NEAR(game.Find("Walker")->transform()->position().z, 1.0f, 1e-4f) << "four frames of a quarter second";
+    ScriptedInput input;
+    input.Press(0, {10, 10});
+    game.Step();
+    EXPECT_TRUE(watcher->pointerHeld());
+    input.Release(0);
+    game.Step();
+    EXPECT_FALSE(watcher->pointerHeld());
 }
 
 }  // namespace
