@@ -8,6 +8,12 @@ function(brakmoor_warnings target)
   )
   if(BRAKMOOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # At -O3 GCC 12 invents null paths through inlined, already-checked references (a Ref
+    # tested, then read again) and overlaps in inlined string appends (its known -Wrestrict
+    # bug). The dev build keeps both errors, and its sanitizers trap the real faults at run
+    # time; the optimised build only reports them.
+    target_compile_options(${target} PRIVATE
+      $<$<CONFIG:Release>:-Wno-error=null-dereference -Wno-error=restrict>)
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
@@ -10,6 +11,8 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/app.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "game/tools/add_waypoints.h"
 #include "game/tools/curve_shader_effect.h"
 #include "game/tools/props_placer.h"
@@ -24,6 +27,9 @@
 
 namespace brakmoor {
 namespace {
+
+// Farther than any world is deep.
+constexpr float kReach = 1000.0f;
 
 // Millimetres are plenty for a prop, and keep the file readable.
 std::string Number(float value) {
@@ -67,6 +73,21 @@ std::optional<scene_text::Span> FindRoot(std::string_view text, const std::vecto
     return std::nullopt;
 }
 
+// Materials are shared by path, so flattening one renderer's flattens every user of it,
+// props placed later included.
+void Flatten(Renderer& renderer) {
+    if (Material* material = renderer.sharedMaterial()) {
+        material->SetFloat("CurveX", 0.0f);
+        material->SetFloat("CurveY", 0.0f);
+    }
+}
+
+void FlattenTree(GameObject& object) {
+    std::vector<Renderer*> renderers;
+    object.GetComponentsInChildren(renderers, true);
+    for (Renderer* renderer : renderers) Flatten(*renderer);
+}
+
 }  // namespace
 
 DressingSession* DressingSession::Begin(const std::string& sceneFile) {
@@ -88,15 +109,22 @@ void DressingSession::Start() {
     GameObject* existing = FindObject(kRootName);
     root = existing ? existing->transform() : GameObject::Create(kRootName)->transform();
     placer->propParents = root;
+    TakeOverView();
     UseTemplate(0);
     // Clicks hit the unbent world, so the designer sees it unbent: a prop lands where
     // the pointer is.
     std::vector<CurveShaderEffect*> curves;
-    FindObjectsOfType(curves);
+    FindObjectsOfType(curves, true);
     for (CurveShaderEffect* curve : curves) {
         curve->x = 0.0f;
         curve->y = 0.0f;
     }
+    std::vector<Renderer*> renderers;
+    FindObjectsOfType(renderers, true);
+    for (Renderer* renderer : renderers) Flatten(*renderer);
+    std::vector<AddWaypoints*> tools;
+    FindObjectsOfType(tools, true);
+    for (AddWaypoints* tool : tools) waypointTools.emplace_back(tool);
     Log::Info("dressing {}: {} templates; Tab next, F feather, Backspace undo, W waypoints, Escape save and quit",
               scenePath, templates.size());
 }
@@ -109,6 +137,29 @@ void DressingSession::UseTemplate(size_t index) {
     for (const std::string& error : errors) Log::Error("{}", error);
     placer->targetProp = prefab;
     Log::Info("dressing with {}", templates[templateIndex]);
+}
+
+void DressingSession::TakeOverView() {
+    Camera* scene = Camera::main();
+    GameObject* object = GameObject::Create("Dressing Camera");
+    object->SetTag("MainCamera");
+    object->transform()->SetPositionAndRotation(viewPosition, Math::Euler(viewPitch, 0.0f, 0.0f));
+    auto* camera = object->AddComponent<Camera>();
+    camera->farClipPlane = 600.0f;
+    if (scene) {
+        camera->backgroundColor = scene->backgroundColor;
+        scene->SetEnabled(false);  // the clicks and the picture both come from the overview
+    }
+    view = object->transform();
+}
+
+void DressingSession::Pan() {
+    Vector3 move{0.0f};
+    if (Input::GetKey(KeyCode::LeftArrow)) move.x -= 1.0f;
+    if (Input::GetKey(KeyCode::RightArrow)) move.x += 1.0f;
+    if (Input::GetKey(KeyCode::UpArrow)) move.z += 1.0f;
+    if (Input::GetKey(KeyCode::DownArrow)) move.z -= 1.0f;
+    if (move != Vector3(0.0f)) view->SetPosition(view->position() + move * panSpeed * Time::deltaTime());
 }
 
 const std::string& DressingSession::currentTemplate() const {
@@ -135,16 +186,27 @@ void DressingSession::Undo() {
 bool DressingSession::GroundPoint(Vector3& point) const {
     Camera* camera = Camera::main();
     if (!camera) return false;
+    const Ray ray = camera->ScreenPointToRay(Input::mousePosition());
     RaycastHit hit;
-    if (!Physics::Raycast(camera->ScreenPointToRay(Input::mousePosition()), hit, 1000.0f, placer->colliderLayer,
-                          QueryTriggerInteraction::Ignore)) {
-        return false;
+    if (Physics::Raycast(ray, hit, kReach, placer->colliderLayer, QueryTriggerInteraction::Ignore)) {
+        point = hit.point;
+        return true;
     }
-    point = hit.point;
+    if (!useGroundPlane || ray.direction.y >= 0.0f) return false;
+    const float distance = (groundHeight - ray.origin.y) / ray.direction.y;
+    if (distance < 0.0f || distance > kReach) return false;
+    point = ray.origin + ray.direction * distance;
     return true;
 }
 
 void DressingSession::Update() {
+    Pan();
+    // Props and markers made since the last frame get their materials only once they are
+    // live, so their bend is taken off here.
+    FlattenTree(*root->gameObject());
+    for (const Ref<AddWaypoints>& tool : waypointTools) {
+        if (tool && tool->spriteParent) FlattenTree(*tool->spriteParent->gameObject());
+    }
     if (Input::GetKeyDown(KeyCode::Tab)) NextTemplate();
     if (Input::GetKeyDown(KeyCode::F)) {
         placer->propPlacerType = placer->propPlacerType == PlacerType::Single ? PlacerType::Feather : PlacerType::Single;
@@ -186,6 +248,11 @@ std::string DressingSession::PlacedEntries(std::string_view indent) const {
 }
 
 bool DressingSession::Save() {
+    // A session that placed nothing leaves the file alone.
+    if (PlacedEntries("").empty()) {
+        saved = true;
+        return true;
+    }
     const std::string path = Engine::Instance().assetRoot() + "/" + scenePath;
     std::string text;
     JsonError parseError;
@@ -227,10 +294,6 @@ bool DressingSession::Save() {
     } else {
         const std::string indent = roots.empty() ? std::string("    ") : std::string(scene_text::IndentOf(text, roots.front().begin));
         std::string added = PlacedEntries(indent + "    ");
-        if (added.empty()) {
-            saved = true;
-            return true;
-        }
         const std::string entry = "{ \"name\": \"" + std::string(kRootName) + "\",\n" + indent + "  \"children\": [\n" +
                                   added + "\n" + indent + "  ] }";
         if (roots.empty()) {

@@ -43,7 +43,7 @@ protected:
         data_.Write("prefabs/tree.json", R"({"name": "Tree"})");
         data_.Write("prefabs/tools/dressing_session.json", R"({"name": "Dressing Session", "components": [
             {"type": "PropsPlacer", "colliderLayer": ["Track"], "isRandomRotation": false},
-            {"type": "DressingSession", "templates": ["rock", "tree"]}]})");
+            {"type": "DressingSession", "templates": ["rock", "tree"], "viewPosition": [0, 30, 0], "viewPitch": 90}]})");
         data_.Write("scenes/index.json", R"({"scenes": ["s"]})");
         scene_ = data_.Write("scenes/s.json", kScene);
     }
@@ -144,6 +144,40 @@ TEST_F(Dressing, AFeatheredClickPlacesAHandfulAroundThePointAndUndoTakesThemAll)
     keys.TapKey(KeyCode::Backspace);
     game.Step(2);
     EXPECT_EQ(session->placedCount(), 0);
+}
+
+TEST_F(Dressing, WithTheGroundPlaneAClickBesideEveryColliderLandsAtGroundHeight) {
+    GameHarness game({.scene = "s", .assetRoot = data_.root()});
+    DressingSession* session = DressingSession::Begin("scenes/s.json");
+    session->useGroundPlane = true;
+    session->groundHeight = 0.0f;
+    game.Step();
+    Tap(game, ScreenOf({-4, 0, 2}));  // on the ground collider
+    Tap(game, ScreenOf({5, 1, 0}));   // the crate is on another layer: through it to the plane
+    Tap(game, ScreenOf({4, 0, 8}));   // open ground beyond the collider
+    const std::vector<Transform*> placed = Dressed(game);
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_NEAR(placed[0]->position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(placed[1]->position().y, 0.0f, 0.05f) << "not on top of the crate";
+    EXPECT_NEAR(Math::Distance(placed[2]->position(), {4, 0, 8}), 0.0f, 0.05f);
+}
+
+TEST_F(Dressing, TheOverviewCameraTakesOverAndTheArrowsMoveIt) {
+    GameHarness game({.scene = "s", .assetRoot = data_.root()});
+    DressingSession::Begin("scenes/s.json");
+    game.Step();
+    Camera* view = Camera::main();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gameObject()->name(), "Dressing Camera");
+    EXPECT_FALSE(game.Find("Cam")->GetComponent<Camera>()->enabled());
+    const Vector3 start = view->transform()->position();
+    ScriptedInput keys;
+    keys.PressKey(KeyCode::RightArrow);
+    game.Step(45);
+    keys.ReleaseKey(KeyCode::RightArrow);
+    game.Step();
+    EXPECT_NEAR(view->transform()->position().x - start.x, 30.0f, 1.0f) << "a second at 30 units a second";
+    EXPECT_EQ(view->transform()->position().z, start.z);
 }
 
 }  // namespace
