@@ -1,0 +1,1 @@
+#include "game/services/ga_hyper_bid_integration.h"
