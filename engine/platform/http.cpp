@@ -144,8 +144,9 @@ struct Http::Impl {
         set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects)));
         set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
         set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs)));
-        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(totalTimeoutMs)));
+        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.connectTimeoutMs)));
+        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.totalTimeoutMs)));
+        if (!transfer.caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.caFile.c_str()));
         set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
         set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap)));
         set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write));
@@ -181,15 +182,27 @@ Http& Http::Global() {
 Http::Http() : impl_(std::make_unique<Impl>()) {}
 Http::~Http() = default;
 
-HttpRequest Http::GetText(std::string_view url, Callback callback) { return Start(url, false, std::move(callback)); }
+HttpRequest Http::GetText(std::string_view url, Callback callback) { return Start(url, false, {}, std::move(callback)); }
 
-HttpRequest Http::GetImage(std::string_view url, Callback callback) { return Start(url, true, std::move(callback)); }
+HttpRequest Http::GetText(std::string_view url, const HttpOptions& options, Callback callback) {
+    return Start(url, false, options, std::move(callback));
+}
 
-HttpRequest Http::Start(std::string_view url, bool image, Callback callback) {
+HttpRequest Http::GetImage(std::string_view url, Callback callback) { return Start(url, true, {}, std::move(callback)); }
+
+HttpRequest Http::GetImage(std::string_view url, const HttpOptions& options, Callback callback) {
+    return Start(url, true, options, std::move(callback));
+}
+
+HttpRequest Http::Start(std::string_view url, bool image, const HttpOptions& options, Callback callback) {
     auto transfer = std::make_unique<HttpTransfer>();
     transfer->url = url;
     transfer->image = image;
-    transfer->cap = image ? kMaxImageBytes : kMaxTextBytes;
+    const std::size_t cap = image ? kMaxImageBytes : kMaxTextBytes;
+    transfer->cap = options.maxBytes > 0 ? std::min(options.maxBytes, cap) : cap;
+    transfer->connectTimeoutMs = options.connectTimeoutMs > 0 ? options.connectTimeoutMs : impl_->connectTimeoutMs;
+    transfer->totalTimeoutMs = options.totalTimeoutMs > 0 ? options.totalTimeoutMs : impl_->totalTimeoutMs;
+    transfer->caFile = options.caFile;
     transfer->callback = std::move(callback);
 
     std::string error;

@@ -5,7 +5,8 @@
 //
 // Limits: http and https only (redirects too), at most 5 redirects, certificates
 // always verified, connect 5 s and total 15 s by default, body at most 2 MiB for
-// text and 8 MiB for images.
+// text and 8 MiB for images; a request's HttpOptions may shorten the times, lower the
+// cap and name the certificates to trust.
 
 #include "engine/platform/http_request.h"
 #include "engine/platform/http_response.h"
@@ -13,9 +14,18 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace brakmoor {
+
+// Limits of one request; zero or empty keeps the client's own.
+struct HttpOptions {
+    int connectTimeoutMs = 0;
+    int totalTimeoutMs = 0;
+    std::size_t maxBytes = 0;  // lowers the body cap only
+    std::string caFile;        // trusts these certificates instead of the system's
+};
 
 class Http {
 public:
@@ -35,8 +45,10 @@ public:
     Http& operator=(const Http&) = delete;
 
     HttpRequest GetText(std::string_view url, Callback callback = {});
+    HttpRequest GetText(std::string_view url, const HttpOptions& options, Callback callback = {});
     // PNG or JPEG, decoded to RGBA when the body has arrived.
     HttpRequest GetImage(std::string_view url, Callback callback = {});
+    HttpRequest GetImage(std::string_view url, const HttpOptions& options, Callback callback = {});
 
     void Poll();
 
@@ -47,7 +59,7 @@ public:
     struct Impl;
 
 private:
-    HttpRequest Start(std::string_view url, bool image, Callback callback);
+    HttpRequest Start(std::string_view url, bool image, const HttpOptions& options, Callback callback);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -21,6 +21,9 @@ struct HttpTransfer {
     bool image = false;
     bool tooLarge = false;
     std::size_t cap = 0;
+    int connectTimeoutMs = 0;
+    int totalTimeoutMs = 0;
+    std::string caFile;
     std::string url;
     Http::Callback callback;
     HttpResponse response;

@@ -1,0 +1,44 @@
+#include "tests/game/services/url_recorder.h"
+
+#include "engine/platform/app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace brakmoor {
+
+UrlRecorder::UrlRecorder() {
+    char pattern[] = "/tmp/brakmoor-urls-XXXXXX";
+    directory_ = mkdtemp(pattern);
+    record_ = directory_ + "/opened";
+    const std::string opener = directory_ + "/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << record_ << "\"\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    previousPath_ = path ? path : "/usr/bin:/bin";
+    setenv("PATH", (directory_ + ":" + previousPath_).c_str(), 1);
+}
+
+UrlRecorder::~UrlRecorder() {
+    Wait();
+    setenv("PATH", previousPath_.c_str(), 1);
+    std::filesystem::remove_all(directory_);
+}
+
+std::vector<std::string> UrlRecorder::Wait() const {
+    UrlOpener& opener = App::Global().urlOpener();
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (opener.Poll(); opener.runningCount() > 0 && std::chrono::steady_clock::now() < guard; opener.Poll()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<std::string> lines;
+    std::ifstream in(record_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace brakmoor
