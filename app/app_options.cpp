@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/platform/web_url.h"
+
 #include <charconv>
 
 namespace brakmoor {
@@ -30,6 +32,8 @@ std::string AppUsage() {
            "                         error as file:line: message, exit 1 if there is any\n"
            "  --dress SCENE          dress a scene with props (mouse to place, Tab next prop,\n"
            "                         F feather, Backspace undo, W waypoints, Escape save and quit)\n"
+           "  --promo-url URL        ask this promotion service (http or https) instead of\n"
+           "                         the one in the start-up scene\n"
            "  --help                 show this text\n";
 }
 
@@ -87,6 +91,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 return std::nullopt;
             }
             options.scene = options.dress;
+        } else if (arg == "--promo-url") {
+            if (!value(options.promoUrl)) return std::nullopt;
+            if (!IsWebUrl(options.promoUrl)) {
+                error = "--promo-url needs an http or https address, not \"" + options.promoUrl + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--check-data") {
             options.checkData = true;
             if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.checkDataDir = args[++i];

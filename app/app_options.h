@@ -24,6 +24,7 @@ struct AppOptions {
     std::string assetRoot;  // data/ folder
     std::string scene;      // name or build index
     std::string dress;      // a scene name to dress with the props placer
+    std::string promoUrl;   // the promotion service for this run (http or https)
 };
 
 // Parses argv; on a bad command line returns nothing and sets error.

@@ -16,6 +16,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/services/cross_promotion.h"
 #include "game/tools/dressing_session.h"
 
 #include <charconv>
@@ -114,6 +115,7 @@ int Run(const AppOptions& options) {
         Log::Error("{}", error);
         return 1;
     }
+    CrossPromotion::serviceUrlOverride = options.promoUrl;
     const int first = StartScene(engine.scenes(), options.scene);
     if (first < 0) {
         Log::Error("no scene \"{}\" in scenes/index.json", options.scene);

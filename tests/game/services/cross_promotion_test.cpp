@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/core/global_class.h"
 #include "tests/game/services/promo_server.h"
+#include "tests/game/services/tls_promo_server.h"
 #include "tests/game/services/url_recorder.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/input_driver.h"
@@ -214,6 +215,27 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"image_over_pixel_cap", Case("wideimage"), "1024-pixel limit"},
                     HostileCase{"reset_midway", Case("reset"), "bytes remaining"}),
     [](const testing::TestParamInfo<HostileCase>& answer) { return std::string(answer.param.name); });
+
+// https on the loopback: a self-signed certificate is refused, unless the test trusts it.
+TEST(CrossPromotionTls, SelfSignedServerIsRefusedThenAcceptedWithItsOwnCa) {
+    TlsPromoServer server;
+    {
+        GameHarness game;
+        PlatformLoop loop(game);
+        Panel panel = MakePanel(game, server.Base());
+        ASSERT_GE(SettleSlowestFrame(game, *panel.promo), 0);
+        EXPECT_FALSE(panel.promo->isShown());
+        EXPECT_EQ(game.log().Count("CrossPromo : "), 1) << Lines(game.log());
+        EXPECT_EQ(game.log().Count("certificate"), 1) << Lines(game.log());
+    }
+    GameHarness game;
+    PlatformLoop loop(game);
+    Panel panel = MakePanel(game, server.Base());
+    panel.promo->caFile = server.caFile();
+    ASSERT_GE(SettleSlowestFrame(game, *panel.promo), 0);
+    EXPECT_TRUE(panel.promo->isShown()) << Lines(game.log());
+    EXPECT_EQ(panel.name->text(), "Tower Rush");
+}
 
 TEST(CrossPromotionShipped, TheStartUpPanelIsHiddenAndTheDefaultAddressHarmsNothing) {
     GameHarness game({.scene = "startup"});
