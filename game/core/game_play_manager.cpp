@@ -13,6 +13,7 @@
 #include "game/core/score_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
+#include "game/player/player.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
 #include "game/track/platform.h"
@@ -45,6 +46,8 @@ void GamePlayManager::OnDestroy() {
 GamePlayManager* GamePlayManager::Instance() { return FindManager(_instance); }
 
 UpgradeCost* GamePlayManager::GetUpgrade() const { return thisUpgrades.Get(); }
+
+Player* GamePlayManager::GetPlayer() const { return _player.Get(); }
 
 GameObject* GamePlayManager::GetPlayerObject() const { return playerObject.Get(); }
 
@@ -107,6 +110,7 @@ void GamePlayManager::CreatePlayerIfNone() {
         return;
     }
     playerObject = Instantiate(*playerPrefab, Vector3(0.0f), Math::Identity());
+    _player = playerObject->GetComponent<Player>();
 }
 
 // The road of a run.
@@ -118,10 +122,12 @@ void GamePlayManager::StartGameplay() {
     }
     if (LevelManager* level = LevelManager::Instance()) level->StartGameplay();
     if (AudioManager* audio = AudioManager::Instance()) audio->OnGamePlayLoad();
+    if (Player* player = _player.Get()) player->OnStartGame();
 }
 
 void GamePlayManager::BeginBossFight() {
     GlobalClass::isBossFight = true;
+    if (Player* player = _player.Get()) player->OnBossBattleBegin();
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnBeginBossFight();
 }
 
@@ -135,6 +141,7 @@ void GamePlayManager::EndBossFight() {
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetLevel(LocalDataManager::PlayerLevel() + 1);
     StartRoutine(CalculateValuesOnLevelUp());
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->UpdateLevel(CurrentLevel());
+    if (Player* player = _player.Get()) player->OnBossBattleEnd();
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(1.0f);
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnEndBossFight();
     CancelInvoke("ShowLevelOverPopup");
@@ -157,6 +164,7 @@ void GamePlayManager::OnClosePopUp() {
         rewardPending = false;
         SetCredit(levelWinCoins);
     }
+    if (Player* player = _player.Get()) player->OnClosePopup();
 }
 
 void GamePlayManager::EndGameplay() {
@@ -169,6 +177,7 @@ void GamePlayManager::ResetGame() {
     rewardPending = false;
     CancelInvoke("ShowLevelOverPopup");
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->ResetAll();
+    if (Player* player = _player.Get()) player->DisableRunner();
     if (MainDirector* director = MainDirector::Instance()) director->RemoveUnUsedAssets();
     if (LevelManager* level = LevelManager::Instance()) level->InitLevel();
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->InitScreen();
@@ -236,7 +245,28 @@ void GamePlayManager::OnUpgrade(int track) {
     SetCredit(-price);
     upgrades->SetNextUpgrade(track);
     CheckUpdateNotifications(true);
-    if (track == 4) CalculateAllGoldValue();
+    ApplyUpgrade(track);
+}
+
+void GamePlayManager::ApplyUpgrade(int track) {
+    Player* player = _player.Get();
+    switch (track) {
+        case 1:
+            if (player) player->OnHealthUpgrade();
+            break;
+        case 2:
+            if (player) player->OnAttackUpgrade();
+            break;
+        case 3:
+            if (player) player->OnMeleeUpgrade();
+            break;
+        case 4:
+            if (player) player->OnGoldUpgrade();
+            CalculateAllGoldValue();
+            break;
+        default:
+            break;  // track 5 has no effect in play
+    }
 }
 
 void GamePlayManager::CheckUpdateNotifications(bool isForced) {

@@ -16,6 +16,7 @@
 
 namespace brakmoor {
 
+class Player;
 class UpgradeCost;
 
 class GamePlayManager : public Component {
@@ -53,7 +54,8 @@ public:
 
     static GamePlayManager* Instance();
     UpgradeCost* GetUpgrade() const;
-    // The live player's object; null before the first world scene is in place.
+    // The live player; null before the first world scene is in place.
+    Player* GetPlayer() const;
     GameObject* GetPlayerObject() const;
 
     void InitManager();
@@ -132,10 +134,13 @@ public:
 private:
     Routine LoadWorldScene(int32_t sceneindex);
     void CreatePlayerIfNone();
+    // What a purchase changes: the soldier's values and models, or the coin values.
+    void ApplyUpgrade(int track);
 
     static Ref<GamePlayManager> _instance;
     Ref<UpgradeCost> thisUpgrades;
     Ref<GameObject> playerObject;
+    Ref<Player> _player;  // playerObject's Player
     bool levelReady = false;
     bool rewardPending = false;  // a popup is open whose reward is not paid yet
     int sceneLoadedListener = 0;

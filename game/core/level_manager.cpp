@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/manager_instance.h"
+#include "game/player/player.h"
 #include "game/track/platform.h"
 #include "game/track/platform_pool.h"
 #include "game/track/platform_spawner.h"
@@ -24,6 +25,7 @@ void LevelManager::InitLevel() {
     } else if (!playerStartPos) {
         Log::ErrorFor(this, "LevelManager: no playerStartPos");
     }
+    if (Player* soldier = flow ? flow->GetPlayer() : nullptr) soldier->InitPlayer();
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->InitPlatforms();
 }
 
