@@ -3,13 +3,13 @@
 // frame instead of making its own, and tells them "OnUIPoolCreate" / "OnUIPoolRelease".
 // The item accessors are templates only so that this header needs no hit-number header.
 
-#include "game/track/pool.h"
+#include "game/track/typed_pool.h"
 
 namespace brakmoor {
 
 class BulletHitWinUI;
 
-class BulletHitWinUIPool : public Pool {
+class BulletHitWinUIPool : public ItemPool<BulletHitWinUI, Pool> {
     BRAKMOOR_REFLECT(BulletHitWinUIPool)
 public:
     static constexpr std::string_view kItemType = "BulletHitWinUI";
@@ -20,15 +20,6 @@ public:
 
     static BulletHitWinUIPool* instance();
 
-    template <class T = BulletHitWinUI>
-    T* GetInstance(const Vector3& position) {
-        GameObject* taken = TakeInstance(position);
-        return taken ? taken->GetComponent<T>() : nullptr;
-    }
-    template <class T = BulletHitWinUI>
-    void ReleaseInstance(T* item) {
-        if (item) ReleaseObject(item->gameObject());
-    }
     GameObject* Take(const Vector3& position) { return TakeInstance(position); }
     bool Release(GameObject* instance) { return ReleaseObject(instance); }
 

@@ -22,17 +22,17 @@ protected:
 
 BRAKMOOR_COMPONENT(TypedPool, BRAKMOOR_BASE(Pool));
 
-template <class Item>
-class ItemPool : public TypedPool {
+template <class Item, class Base = TypedPool>
+class ItemPool : public Base {
 public:
     template <class T = Item>
     T* GetInstance(const Vector3& position) {
-        GameObject* instance = TakeInstance(position);
-        return instance ? instance->GetComponent<T>() : nullptr;
+        GameObject* instance = this->TakeInstance(position);
+        return instance ? instance->template GetComponent<T>() : nullptr;
     }
     template <class T = Item>
     void ReleaseInstance(T* item) {
-        if (item) ReleaseObject(item->gameObject());
+        if (item) this->ReleaseObject(item->gameObject());
     }
 };
 
