@@ -39,11 +39,17 @@ std::string AppUsage() {
 
 std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions options;
+    bool modeGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = arg + " needs a value";
+                return false;
+            }
+            // An empty name would quietly mean the default or the current folder.
+            if (args[i + 1].empty()) {
+                error = arg + " needs a value, not an empty one";
                 return false;
             }
             out = args[++i];
@@ -52,10 +58,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         std::string text;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--headless") {
-            options.mode = AppMode::Headless;
-        } else if (arg == "--offscreen") {
-            options.mode = AppMode::Offscreen;
+        } else if (arg == "--headless" || arg == "--offscreen") {
+            const AppMode mode = arg == "--headless" ? AppMode::Headless : AppMode::Offscreen;
+            if (modeGiven && options.mode != mode) {
+                error = "give only one of --offscreen and --headless";
+                return std::nullopt;
+            }
+            modeGiven = true;
+            options.mode = mode;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--frames") {
@@ -99,11 +109,22 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             }
         } else if (arg == "--check-data") {
             options.checkData = true;
-            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) options.checkDataDir = args[++i];
+            if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
+                if (args[i + 1].empty()) {
+                    error = "--check-data needs a folder, not an empty name";
+                    return std::nullopt;
+                }
+                options.checkDataDir = args[++i];
+            }
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    // A headless run draws nothing, so a screenshot would never be written.
+    if (options.mode == AppMode::Headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
+        error = "--headless draws nothing to take a screenshot of; use --offscreen";
+        return std::nullopt;
     }
     return options;
 }

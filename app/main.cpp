@@ -116,6 +116,11 @@ int Run(const AppOptions& options) {
         return 1;
     }
     CrossPromotion::serviceUrlOverride = options.promoUrl;
+    // What --check-data refuses, the game refuses too.
+    if (const std::vector<std::string> errors = DataCheck::CheckSettings(root); !errors.empty()) {
+        for (const std::string& line : errors) Log::Error("{}", line);
+        return 1;
+    }
     const int first = StartScene(engine.scenes(), options.scene);
     if (first < 0) {
         Log::Error("no scene \"{}\" in scenes/index.json", options.scene);
@@ -142,7 +147,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = brakmoor::ParseAppOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "brakmoor: %s\n%s", error.c_str(), brakmoor::AppUsage().c_str());
+        std::fprintf(stderr, "brakmoor: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options->help) {

@@ -24,10 +24,7 @@ std::shared_ptr<const AnimationClip> ResolveClip(const std::string& path, std::s
 
 std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& error) {
     std::string text;
-    if (!ReadTextFile(AssetFilePath(path), text)) {
-        error = "no such file";
-        return nullptr;
-    }
+    if (ReadDataFile(AssetFilePath(path), text, error) != FileRead::Ok) return nullptr;
     std::vector<std::string> errors;
     auto clip = ParseAnimationClip(text, path, errors);
     if (!clip) error = Joined(errors);
@@ -36,10 +33,7 @@ std::shared_ptr<AnimationClip> LoadClip(const std::string& path, std::string& er
 
 std::shared_ptr<AnimatorController> LoadController(const std::string& path, std::string& error) {
     std::string text;
-    if (!ReadTextFile(AssetFilePath(path), text)) {
-        error = "no such file";
-        return nullptr;
-    }
+    if (ReadDataFile(AssetFilePath(path), text, error) != FileRead::Ok) return nullptr;
     std::vector<std::string> errors;
     auto controller = ParseAnimatorController(text, path, ResolveClip, errors);
     if (!controller) error = Joined(errors);

@@ -18,10 +18,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string& e
     const std::string file = AssetFilePath(path);
     if (std::filesystem::path(path).extension() != ".json") return DecodeAudioFile(file, error);
     std::string text;
-    if (!ReadTextFile(file, text)) {
-        error = "no such file";
-        return nullptr;
-    }
+    if (ReadDataFile(file, text, error) != FileRead::Ok) return nullptr;
     std::vector<std::string> errors;
     auto recipe = ParseSynthRecipe(text, path, errors);
     if (!recipe) {

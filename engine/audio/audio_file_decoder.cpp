@@ -1,5 +1,7 @@
 #include "engine/audio/audio_file_decoder.h"
 
+#include "engine/data/read_text_file.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -19,8 +21,10 @@ std::shared_ptr<AudioClip> FromS16(const Uint8* bytes, Uint32 length, int freque
     return clip;
 }
 
-std::shared_ptr<AudioClip> ThroughMixer(const std::string& path, int frequency, int channels, std::string& error) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+SDL_RWops* Reader(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+std::shared_ptr<AudioClip> ThroughMixer(const std::string& bytes, int frequency, int channels, std::string& error) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(Reader(bytes), 1);
     if (!chunk) {
         error = Mix_GetError();
         return nullptr;
@@ -30,11 +34,11 @@ std::shared_ptr<AudioClip> ThroughMixer(const std::string& path, int frequency, 
     return clip;
 }
 
-std::shared_ptr<AudioClip> ThroughSdl(const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> ThroughSdl(const std::string& bytes, std::string& error) {
     SDL_AudioSpec wavFormat;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
+    if (!SDL_LoadWAV_RW(Reader(bytes), 1, &wavFormat, &buffer, &length)) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -65,10 +69,13 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, std::string&
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     std::shared_ptr<AudioClip> clip;
+    // Read whole first, so that a sound file is bounded and regular like any data file.
+    std::string bytes;
+    if (ReadDataFile(path, bytes, error) != FileRead::Ok) return nullptr;
     if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
-        clip = ThroughMixer(path, frequency, channels, error);
+        clip = ThroughMixer(bytes, frequency, channels, error);
     } else if (std::filesystem::path(path).extension() == ".wav") {
-        clip = ThroughSdl(path, error);
+        clip = ThroughSdl(bytes, error);
     } else {
         error = "only WAV files decode while no audio device is open";
     }

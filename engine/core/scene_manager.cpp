@@ -4,9 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
-#include "engine/data/read_text_file.h"
+#include "engine/data/scene_index.h"
 
 namespace brakmoor {
 
@@ -20,30 +19,10 @@ SceneManager& SceneManager::Instance() { return Engine::Instance().scenes(); }
 bool SceneManager::ReadIndex() {
     if (indexRead_) return !index_.empty();
     indexRead_ = true;
-    const std::string file = "scenes/index.json";
-    std::string text;
-    if (!ReadTextFile(engine_.assetRoot() + "/" + file, text)) {
-        Log::Error("{}:0: cannot read the scene list", file);
+    std::vector<std::string> errors;
+    if (!SceneIndex::Read(engine_.assetRoot(), index_, errors)) {
+        for (const std::string& error : errors) Log::Error("{}", error);
         return false;
-    }
-    JsonError error;
-    auto document = ParseJson(text, error);
-    if (!document) {
-        Log::Error("{}:{}: {}", file, error.line, error.message);
-        return false;
-    }
-    const JsonValue* scenes = document->Find("scenes");
-    if (!scenes || !scenes->isArray()) {
-        Log::Error("{}:{}: expected {{\"scenes\": [names in build order]}}", file, document->line());
-        return false;
-    }
-    for (const JsonValue& name : scenes->items()) {
-        if (!name.isString()) {
-            Log::Error("{}:{}: a scene name must be a string", file, name.line());
-            index_.clear();
-            return false;
-        }
-        index_.push_back(name.string());
     }
     return true;
 }
@@ -103,7 +82,7 @@ bool SceneManager::LoadScene(int buildIndex) {
 
 bool SceneManager::Build(Pending& pending) {
     std::vector<std::string> errors;
-    const std::string file = "scenes/" + index_[static_cast<size_t>(pending.buildIndex)] + ".json";
+    const std::string file = SceneIndex::SceneFile(index_[static_cast<size_t>(pending.buildIndex)]);
     pending.built = true;
     if (!prefabs_->LoadScene(file, pending.roots, errors)) {
         for (const std::string& error : errors) Log::Error("{}", error);

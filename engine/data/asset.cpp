@@ -1,6 +1,7 @@
 #include "engine/data/asset.h"
 
 #include "engine/core/engine.h"
+#include "engine/data/data_path.h"
 
 namespace brakmoor {
 
@@ -12,6 +13,7 @@ std::map<std::type_index, AssetLibrary::ErasedLoader>& AssetLibrary::Loaders() {
 }
 
 std::shared_ptr<void> AssetLibrary::LoadErased(std::type_index type, const std::string& path, std::string& error) {
+    if (!DataPathInside(path, error)) return nullptr;
     Engine* engine = Engine::TryInstance();
     AssetLibrary* library = engine ? &engine->Module<AssetLibrary>() : nullptr;
     const auto key = std::make_pair(type, path);

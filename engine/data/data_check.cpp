@@ -6,10 +6,12 @@
 #include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
 #include "engine/data/read_text_file.h"
+#include "engine/data/scene_index.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 namespace brakmoor {
 namespace {
@@ -21,6 +23,35 @@ std::vector<DataCheck::TreeCheck>& TreeChecks() {
     static std::vector<DataCheck::TreeCheck> checks;
     return checks;
 }
+
+const DataCheck::Validator* ValidatorFor(const std::string& file) {
+    const std::string folder = file.substr(0, file.find('/'));
+    const auto it = Validators().find(folder == file ? file : folder);
+    return it == Validators().end() ? nullptr : &it->second;
+}
+
+// Runs the validator of one file that is not a scene or prefab; a missing file is no error.
+void CheckOther(const std::string& root, const std::string& file, std::vector<std::string>& errors) {
+    std::string text;
+    std::string whyNot;
+    const FileRead read = ReadDataFile(root + "/" + file, text, whyNot);
+    if (read == FileRead::Missing) return;
+    if (read == FileRead::Refused) {
+        errors.push_back(FileLine(file, 0, whyNot));
+        return;
+    }
+    JsonError parseError;
+    if (!ParseJson(text, parseError)) {
+        errors.push_back(FileLine(file, parseError.line, parseError.message));
+        return;
+    }
+    if (file == SceneIndex::kFile) {
+        std::vector<std::string> names;
+        SceneIndex::Parse(root, text, names, errors);
+    } else if (const DataCheck::Validator* validator = ValidatorFor(file)) {
+        (*validator)(file, text, errors);
+    }
+}
 }  // namespace
 
 void DataCheck::RegisterValidator(std::string folder, Validator validator) {
@@ -29,43 +60,62 @@ void DataCheck::RegisterValidator(std::string folder, Validator validator) {
 
 void DataCheck::RegisterTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
+std::vector<std::string> DataCheck::CheckSettings(const std::string& root) {
+    std::vector<std::string> errors;
+    for (const auto& [name, validator] : Validators()) {
+        if (name.ends_with(".json")) CheckOther(root, name, errors);
+    }
+    return errors;
+}
+
 std::vector<std::string> DataCheck::Run(const std::string& root) {
     namespace fs = std::filesystem;
     std::vector<std::string> errors;
     std::vector<std::string> files;
     std::error_code error;
     for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            files.push_back(fs::relative(entry.path(), root).generic_string());
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = entry.path().lexically_relative(root).generic_string();
+        std::error_code statError;
+        // A link to a device or a directory named like a data file is an error, never skipped.
+        if (!entry.is_regular_file(statError)) {
+            errors.push_back(FileLine(file, 0,
+                                      entry.is_directory(statError) ? "is a directory, not a file"
+                                      : entry.is_symlink(statError) && !fs::exists(entry.path(), statError)
+                                          ? "is a link to nothing"
+                                          : "is not a regular file (a device, pipe or socket)"));
+            continue;
         }
+        files.push_back(file);
     }
     if (error) {
         errors.push_back(FileLine(root, 0, "cannot list the data folder: " + error.message()));
         return errors;
     }
     std::sort(files.begin(), files.end());
+    if (!std::binary_search(files.begin(), files.end(), std::string(SceneIndex::kFile))) {
+        errors.push_back(FileLine(SceneIndex::kFile, 0, "no such file; the game needs its list of scenes"));
+    }
     PrefabLibrary library(root);
     for (const std::string& file : files) {
-        std::string text;
-        if (!ReadTextFile(root + "/" + file, text)) {
-            errors.push_back(FileLine(file, 0, "cannot read the file"));
-            continue;
-        }
-        JsonError parseError;
-        if (!ParseJson(text, parseError)) {
-            errors.push_back(FileLine(file, parseError.line, parseError.message));
-            continue;
-        }
-        const std::string folder = file.substr(0, file.find('/'));
         if (file.starts_with("prefabs/") || file == PrefabLibrary::kTuningFile ||
-            (file.starts_with("scenes/") && file != "scenes/index.json")) {
+            (file.starts_with("scenes/") && file != SceneIndex::kFile)) {
             library.Check(file, errors);
-        } else if (auto it = Validators().find(folder == file ? file : folder); it != Validators().end()) {
-            it->second(file, text, errors);
+        } else {
+            CheckOther(root, file, errors);
         }
     }
     for (const TreeCheck& check : TreeChecks()) check(root, errors);
-    return errors;
+    // A prefab's errors come back with every file that uses it: show each once.
+    std::vector<std::string> unique;
+    std::set<std::string> seen;
+    for (std::string& line : errors) {
+        if (seen.insert(line).second) unique.push_back(std::move(line));
+    }
+    std::stable_sort(unique.begin(), unique.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(0, a.find(':')) < b.substr(0, b.find(':'));
+    });
+    return unique;
 }
 
 }  // namespace brakmoor

@@ -21,8 +21,11 @@ public:
     using TreeCheck = std::function<void(const std::string& root, std::vector<std::string>& errors)>;
     static void RegisterTreeCheck(TreeCheck check);
 
-    // Every error in every file under root; needs a running engine.
+    // Every error in every file under root, each once; needs a running engine.
     static std::vector<std::string> Run(const std::string& root);
+    // The errors of the settings files at root's top (physics.json), which the game reads
+    // at start: it refuses to start on what the check refuses.
+    static std::vector<std::string> CheckSettings(const std::string& root);
 };
 
 }  // namespace brakmoor

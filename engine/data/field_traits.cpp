@@ -30,6 +30,16 @@ bool ExpectKind(const JsonValue& value, JsonValue::Kind kind, LoadContext& conte
     return false;
 }
 
+bool ReadFloat(const JsonValue& value, float& out, LoadContext& context) {
+    const std::optional<float> single = value.single();
+    if (!single) {
+        context.Error(value.line(), "the number " + value.text() + " does not fit a float");
+        return false;
+    }
+    out = *single;
+    return true;
+}
+
 bool ReadFloats(const JsonValue& value, float* out, size_t count, LoadContext& context) {
     if (!value.isArray() || value.items().size() != count) {
         context.Error(value.line(), "expected a list of " + std::to_string(count) + " numbers");
@@ -41,7 +51,7 @@ bool ReadFloats(const JsonValue& value, float* out, size_t count, LoadContext& c
             context.Error(item.line(), "expected a list of " + std::to_string(count) + " numbers");
             return false;
         }
-        out[i] = static_cast<float>(item.number());
+        if (!ReadFloat(item, out[i], context)) return false;
     }
     return true;
 }
@@ -70,7 +80,7 @@ bool ReadColor(const JsonValue& value, Color& out, LoadContext& context) {
                 context.Error(value.items()[i].line(), "colour channels must be numbers");
                 return false;
             }
-            channels[i] = static_cast<float>(value.items()[i].number());
+            if (!ReadFloat(value.items()[i], channels[i], context)) return false;
         }
         out = {channels[0], channels[1], channels[2], channels[3]};
         return true;

@@ -43,6 +43,8 @@ struct FieldTraits;
 namespace field_detail {
 bool ExpectKind(const JsonValue& value, JsonValue::Kind kind, LoadContext& context);
 bool ReadFloats(const JsonValue& value, float* out, size_t count, LoadContext& context);
+// A number that a float holds; else an error naming it.
+bool ReadFloat(const JsonValue& value, float& out, LoadContext& context);
 bool ReadColor(const JsonValue& value, Color& out, LoadContext& context);
 bool ReadInteger(const JsonValue& value, int64_t low, int64_t high, int64_t& out, LoadContext& context);
 bool ReadEnum(const JsonValue& value, std::span<const EnumEntry> entries, int64_t& out, LoadContext& context);
@@ -80,6 +82,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy<T> {
     static bool Load(const JsonValue& value, T& out, LoadContext& context) {
         if (!field_detail::ExpectKind(value, JsonValue::Kind::Number, context)) return false;
+        if constexpr (std::is_same_v<T, float>) return field_detail::ReadFloat(value, out, context);
         out = static_cast<T>(value.number());
         return true;
     }

@@ -6,6 +6,13 @@
 
 namespace brakmoor {
 
+std::optional<float> JsonValue::single() const {
+    if (kind_ != Kind::Number) return std::nullopt;
+    const auto narrowed = static_cast<float>(number_);
+    if (!std::isfinite(narrowed) || (narrowed == 0 && number_ != 0)) return std::nullopt;
+    return narrowed;
+}
+
 std::optional<int64_t> JsonValue::integer() const {
     if (kind_ != Kind::Number) return std::nullopt;
     int64_t value = 0;
@@ -232,6 +239,13 @@ private:
             if (c == '"') return true;
             if (c == '\n') return Fail("line break inside a string"), false;
             if (static_cast<unsigned char>(c) < 0x20) return Fail("control character inside a string"), false;
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const size_t length = Utf8Length(static_cast<unsigned char>(c));
+                if (length == 0) return Fail("invalid UTF-8 inside a string"), false;
+                out.append(text_.substr(pos_ - 1, length));
+                pos_ += length - 1;
+                continue;
+            }
             if (c != '\\') {
                 out += c;
                 continue;
@@ -267,6 +281,43 @@ private:
         }
     }
 
+    // Whether the digits before the exponent are not all zero.
+    static bool HasNonZeroDigit(std::string_view number) {
+        for (const char c : number) {
+            if (c == 'e' || c == 'E') break;
+            if (c >= '1' && c <= '9') return true;
+        }
+        return false;
+    }
+
+    // Length of the well-formed UTF-8 sequence at text_[pos_ - 1] (its lead byte), 0 if it is not one.
+    size_t Utf8Length(unsigned char lead) const {
+        size_t length = 0;
+        uint32_t code = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0Fu;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07u;
+        } else {
+            return 0;
+        }
+        if (pos_ - 1 + length > text_.size()) return 0;
+        for (size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text_[pos_ - 1 + i]);
+            if ((next & 0xC0u) != 0x80u) return 0;
+            code = (code << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        const uint32_t lowest = length == 2 ? 0x80u : length == 3 ? 0x800u : 0x10000u;
+        if (code < lowest || code > 0x10FFFFu || (code >= 0xD800u && code <= 0xDFFFu)) return 0;
+        return length;
+    }
+
     bool Number(JsonValue& out) {
         const size_t start = pos_;
         if (text_[pos_] == '-') ++pos_;
@@ -294,6 +345,11 @@ private:
         out.kind_ = JsonValue::Kind::Number;
         out.text_.assign(text_.substr(start, pos_ - start));
         out.number_ = std::strtod(out.text_.c_str(), nullptr);
+        // 1e400 would be infinity and 1e-400 zero: neither is what the author wrote.
+        if (!std::isfinite(out.number_)) return Fail("number " + out.text_ + " is too large to be a finite number"), false;
+        if (out.number_ == 0 && HasNonZeroDigit(out.text_)) {
+            return Fail("number " + out.text_ + " is too small: it would read as 0"), false;
+        }
         return true;
     }
 

@@ -30,6 +30,8 @@ public:
     const std::string& text() const { return text_; }
     // An integer exactly representable in int64 (no fraction, no exponent, in range).
     std::optional<int64_t> integer() const;
+    // The number as a float, when a float holds it: 1e39 would be infinite and 1e-50 zero.
+    std::optional<float> single() const;
     const std::string& string() const { return text_; }
 
     const std::vector<JsonValue>& items() const { return items_; }
@@ -54,7 +56,8 @@ struct JsonError {
     std::string message;
 };
 
-// Parses a whole document; on failure returns nothing and fills error.
+// Parses a whole document; on failure returns nothing and fills error. Numbers are
+// finite, and strings valid UTF-8.
 std::optional<JsonValue> ParseJson(std::string_view text, JsonError& error);
 
 }  // namespace brakmoor

@@ -8,6 +8,7 @@
 #include "engine/data/json.h"
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,7 +81,7 @@ public:
         const JsonValue* value = Member(object, key, JsonValue::Kind::Number, required);
         if (!value) return !required && !object.Find(key);
         // Compared as stored: a key at a clip's length must pass however the two round.
-        const float number = static_cast<float>(value->number());
+        const float number = value->single().value_or(std::numeric_limits<float>::quiet_NaN());
         if (!(number >= low && number <= high)) {
             Error(value->line(), Concat({"\"", key, "\" must be between ", Text(low), " and ", Text(high)}));
             return false;

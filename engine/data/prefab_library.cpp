@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/data/data_path.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/json.h"
 #include "engine/data/file_line.h"
@@ -24,10 +25,14 @@ public:
         SetFile(std::move(file));
     }
 
-    bool ReadDocument(JsonValue& document) {
+    // A file that cannot be read is reported here, or handed back in unreadable for the
+    // file that refers to it to report at its own line.
+    bool ReadDocument(JsonValue& document, std::string* unreadable) {
         std::string text;
-        if (!ReadTextFile(library_.assetRoot() + "/" + file(), text)) {
-            AddRawError(FileLine(file(), 0, "cannot read the file"));
+        std::string whyNot;
+        if (ReadDataFile(library_.assetRoot() + "/" + file(), text, whyNot) != FileRead::Ok) {
+            if (unreadable) *unreadable = whyNot;
+            else AddRawError(FileLine(file(), 0, whyNot));
             return false;
         }
         return ParseDocument(text, document);
@@ -129,10 +134,21 @@ public:
             Error(line, "prefab reference cycle: " + cycle);
             return nullptr;
         }
+        std::string whyNot;
+        if (!DataPathInside(path, whyNot)) {
+            Error(line, "prefab \"" + std::string(path) + "\": " + whyNot);
+            return nullptr;
+        }
         std::vector<std::string> nested;
-        GameObject* root = library_.LoadPrefab(std::string(path), nested, depth_ + 1);
+        std::string unreadable;
+        GameObject* root = library_.LoadPrefab(std::string(path), nested, depth_ + 1, &unreadable);
         for (auto& error : nested) AddRawError(std::move(error));
-        if (!root && nested.empty()) Error(line, "prefab \"" + std::string(path) + "\" cannot be used");
+        if (!unreadable.empty()) {
+            Error(line, "prefab \"" + std::string(path) + "\" cannot be read: " + PrefabLibrary::PrefabFile(path) + ": " +
+                            unreadable);
+        } else if (!root && nested.empty()) {
+            Error(line, "prefab \"" + std::string(path) + "\" cannot be used");
+        }
         return root;
     }
 
@@ -353,10 +369,16 @@ PrefabLibrary::PrefabLibrary(std::string assetRoot) : assetRoot_(std::move(asset
 PrefabLibrary::~PrefabLibrary() = default;  // templates are world objects; the world frees them
 
 GameObject* PrefabLibrary::Get(std::string_view path, std::vector<std::string>& errors) {
-    return LoadPrefab(std::string(path), errors, 0);
+    std::string whyNot;
+    if (!DataPathInside(path, whyNot)) {
+        errors.push_back(FileLine(PrefabFile(path), 0, whyNot));
+        return nullptr;
+    }
+    return LoadPrefab(std::string(path), errors, 0, nullptr);
 }
 
-GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth) {
+GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth,
+                                      std::string* unreadable) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         if (it->second) return it->second;
     }
@@ -368,7 +390,7 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
     FileLoader loader(*this, PrefabFile(path), depth);
     JsonValue document;
     GameObject* root = nullptr;
-    if (loader.ReadDocument(document)) root = loader.BuildPrefab(document);
+    if (loader.ReadDocument(document, unreadable)) root = loader.BuildPrefab(document);
     loading_.pop_back();
     for (const std::string& error : loader.errors()) errors.push_back(error);
     if (loader.failed()) {
@@ -436,7 +458,7 @@ bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>&
                               std::vector<std::string>& errors) {
     FileLoader loader(*this, file, 0);
     JsonValue document;
-    if (loader.ReadDocument(document)) loader.BuildScene(document);
+    if (loader.ReadDocument(document, nullptr)) loader.BuildScene(document);
     for (const std::string& error : loader.errors()) errors.push_back(error);
     if (loader.failed()) {
         loader.DiscardAll();
@@ -467,7 +489,7 @@ bool PrefabLibrary::Check(const std::string& file, std::vector<std::string>& err
         CheckTuning(errors);
     } else if (file.starts_with("prefabs/") && file.ends_with(".json")) {
         const std::string path = file.substr(8, file.size() - 8 - 5);
-        LoadPrefab(path, errors, 0);
+        LoadPrefab(path, errors, 0, nullptr);
     } else {
         std::vector<GameObject*> roots;
         if (LoadScene(file, roots, errors)) {

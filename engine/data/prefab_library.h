@@ -42,7 +42,10 @@ public:
 
 private:
     friend class FileLoader;
-    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth);
+    // unreadable, when given, takes the reason the prefab's own file cannot be read
+    // instead of an error, so that the referring file reports it at its line.
+    GameObject* LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth,
+                           std::string* unreadable);
     // "a -> b -> a" when path is being loaded already, else empty.
     std::string CycleThrough(std::string_view path) const;
     // The "prefabs" object of the tuning file, read once; null when there is none or

@@ -5,7 +5,6 @@
 #include "engine/data/json.h"
 #include "engine/data/read_text_file.h"
 
-#include <cmath>
 
 namespace brakmoor {
 namespace {
@@ -63,8 +62,9 @@ bool PhysicsSettings::Parse(const std::string& text, const std::string& file, st
     if (const JsonValue* value = document->Find("gravity")) {
         bool ok = value->isArray() && value->items().size() == 3;
         for (size_t i = 0; ok && i < 3; ++i) {
-            ok = value->items()[i].isNumber() && std::isfinite(value->items()[i].number());
-            if (ok) parsed.gravity[static_cast<glm::length_t>(i)] = static_cast<float>(value->items()[i].number());
+            const std::optional<float> component = value->items()[i].single();
+            ok = component.has_value();
+            if (ok) parsed.gravity[static_cast<glm::length_t>(i)] = *component;
         }
         if (!ok) errors.push_back(FileLine(file, value->line(), "\"gravity\" must be three finite numbers"));
     }

@@ -2,11 +2,9 @@
 
 #include "engine/data/asset.h"
 #include "engine/data/asset_root.h"
+#include "engine/data/read_text_file.h"
 #include "engine/platform/image_decoder.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace brakmoor {
 namespace {
@@ -58,14 +56,9 @@ std::shared_ptr<Texture> Texture::Decode(std::string_view bytes, std::string& er
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& error) {
-    std::ifstream file(AssetFilePath(path), std::ios::binary);
-    if (!file) {
-        error = "no such file";
-        return nullptr;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    auto texture = Decode(bytes.str(), error);
+    std::string bytes;
+    if (ReadDataFile(AssetFilePath(path), bytes, error) != FileRead::Ok) return nullptr;
+    auto texture = Decode(bytes, error);
     if (texture) texture->SetName(path);
     return texture;
 }

@@ -47,10 +47,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonErrors,
                                            BadJson{"1.", 1, "bad number"},
                                            BadJson{"/* never closed", 1, "unterminated comment"},
                                            BadJson{"{} {}", 1, "unexpected text after the document"},
-                                           BadJson{"\"\\ud800\"", 1, "unpaired surrogate"}),
+                                           BadJson{"\"\\ud800\"", 1, "unpaired surrogate"},
+                                           BadJson{"[1,\n 1e400]", 2, "number 1e400 is too large"},
+                                           BadJson{"-1E+999", 1, "number -1E+999 is too large"},
+                                           BadJson{"{\"far\":\n\n 1e-400}", 3, "number 1e-400 is too small"},
+                                           BadJson{"\"\xff\"", 1, "invalid UTF-8 inside a string"},
+                                           BadJson{"\"caf\xc3\"", 1, "invalid UTF-8 inside a string"},
+                                           BadJson{"\"\xc0\xaf\"", 1, "invalid UTF-8 inside a string"},
+                                           BadJson{"\"\xed\xa0\x80\"", 1, "invalid UTF-8 inside a string"},
+                                           BadJson{"\"\xf4\x90\x80\x80\"", 1, "invalid UTF-8 inside a string"},
+                                           BadJson{"{\"k\xe2\x82\": 1}", 1, "invalid UTF-8 inside a string"}),
                          [](const ::testing::TestParamInfo<BadJson>& caseInfo) {
                              return "case" + std::to_string(caseInfo.index);
                          });
+
+TEST(Json, WellFormedUtf8AndTinyZeroesPass) {
+    JsonError error;
+    auto value = ParseJson("[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae\", 0e-999, 0.0, 1e-300, 3.4e38]", error);
+    ASSERT_TRUE(value) << error.message;
+    EXPECT_EQ(value->items()[0].string(), "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xae");
+    EXPECT_EQ(value->items()[1].number(), 0.0);
+    EXPECT_EQ(value->items()[3].number(), 1e-300);
+    // A double holds these; a float does not.
+    EXPECT_FALSE(value->items()[3].single());
+    EXPECT_EQ(value->items()[4].single(), 3.4e38f);
+    EXPECT_EQ(value->items()[2].single(), 0.0f);
+}
 
 TEST(Json, DeepNestingIsRefusedNotOverflowed) {
     std::string deep(100000, '[');

@@ -102,6 +102,7 @@ protected:
     void SetUp() override {
         data.Write("scenes/index.json", R"({"scenes": ["main", "second"]})");
         data.Write("scenes/main.json", kScene);
+        data.Write("scenes/second.json", R"({"objects": []})");
         data.Write("prefabs/items/coin.json", kCoinPrefab);
         data.Write("physics.json", R"({"layers": ["Default", "", "", "", "Water", "UI", "", "", "", "Coin"]})");
     }
@@ -220,7 +221,37 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"target\": \"@Ghost\"}]}]}",
                    "scenes/main.json:2: Everything.target: no object at \"@Ghost\""},
         BrokenCase{"missing_prefab", "scenes/main.json",
-                   "{\"objects\": [\n{\"prefab\": \"items/ghost\"}]}", "prefabs/items/ghost.json:0: cannot read"},
+                   "{\"objects\": [\n{\"prefab\": \"items/ghost\"}]}",
+                   "scenes/main.json:2: prefab \"items/ghost\" cannot be read: prefabs/items/ghost.json: no such file"},
+        BrokenCase{"missing_prefab_in_a_field", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"coinPrefab\": \"prefab:items/ghost\"}]}]}",
+                   "scenes/main.json:2: Everything.coinPrefab: prefab \"items/ghost\" cannot be read: prefabs/items/ghost.json: no such file"},
+        BrokenCase{"prefab_climbs_out", "scenes/main.json", "{\"objects\": [\n{\"prefab\": \"../../outside\"}]}",
+                   "scenes/main.json:2: prefab \"../../outside\": \"..\" leads out of the data folder"},
+        BrokenCase{"prefab_absolute", "scenes/main.json", "{\"objects\": [\n{\"prefab\": \"/etc/passwd\"}]}",
+                   "scenes/main.json:2: prefab \"/etc/passwd\": an absolute path leaves the data folder"},
+        BrokenCase{"asset_climbs_out", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"PaletteUser\",\n\"palette\": \"palettes/../../../secret.json\"}]}]}",
+                   "scenes/main.json:2: PaletteUser.palette: cannot load \"palettes/../../../secret.json\": \"..\" leads out"},
+        BrokenCase{"infinite_number", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"precise\": 1e400}]}]}",
+                   "scenes/main.json:2: number 1e400 is too large"},
+        BrokenCase{"number_rounds_to_zero", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"single\": 1e-400}]}]}",
+                   "scenes/main.json:2: number 1e-400 is too small"},
+        BrokenCase{"float_overflows", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"single\": 1e39}]}]}",
+                   "scenes/main.json:2: Everything.single: the number 1e39 does not fit a float"},
+        BrokenCase{"float_rounds_to_zero", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\",\n\"scale\": [1, 1e-50, 1]}]}",
+                   "scenes/main.json:2: scale: the number 1e-50 does not fit a float"},
+        BrokenCase{"colour_overflows", "scenes/main.json",
+                   "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Everything\",\n\"tint\": [1, 1, 1e300]}]}]}",
+                   "scenes/main.json:2: Everything.tint: the number 1e300 does not fit a float"},
+        BrokenCase{"name_not_utf8", "scenes/main.json", "{\"objects\": [\n{\"name\": \"A\xff\"}]}",
+                   "scenes/main.json:2: invalid UTF-8 inside a string"},
+        BrokenCase{"text_not_utf8", "prefabs/items/coin.json", "{\"name\": \"Coin\", \"components\": [{\"type\": \"Everything\",\n\"text\": \"\xc3(\"}]}",
+                   "prefabs/items/coin.json:2: invalid UTF-8 inside a string"},
         BrokenCase{"broken_nested_prefab", "prefabs/items/coin.json", "{\"name\": \"Coin\",\n\"colour\": 1}",
                    "prefabs/items/coin.json:2: unknown key \"colour\""},
         BrokenCase{"prefab_cycle", "prefabs/items/coin.json",
