@@ -136,14 +136,28 @@ PrefsTool::Result Check(const std::string& directory, const std::string& path) {
     Prefs prefs;
     prefs.OpenReadOnly(path);
     StoreReport report = prefs.report();
-    if (report.state == StoreState::Ok) report = prefs.CheckIntegrity();
+    if (report.state == StoreState::Ok) {
+        const bool interrupted = report.interruptedSave;
+        report = prefs.CheckIntegrity();
+        report.interruptedSave = interrupted;
+    }
     PrefsTool::Result result;
     switch (report.state) {
         case StoreState::Missing:
             result.out = fmt::format("missing: {} does not exist yet; the game starts with defaults\n", path);
             break;
         case StoreState::Ok:
+            if (report.damagedRows > 0) {
+                return Fail(fmt::format("damaged values: {}: {} value(s) break the store's rules ({}); the game skips "
+                                        "them and keeps the rest",
+                                        path, report.damagedRows, report.damagedKeys));
+            }
             result.out = fmt::format("ok: {} passes the integrity check and holds {} key(s)\n", path, report.keyCount);
+            if (report.interruptedSave) {
+                result.out += fmt::format("ok: a save was interrupted; {}-journal holds the store as it was before it, "
+                                          "and the game will roll it back when it next opens the store\n",
+                                          path);
+            }
             break;
         case StoreState::Damaged:
             return Fail(fmt::format("damaged: {}: {} (the game will set it aside and start a fresh store)", path,
@@ -238,8 +252,10 @@ std::string PrefsTool::HelpText() {
            "  delete-all                remove every key, and save\n"
            "  check                     run SQLite's integrity check and report the store's state\n"
            "\n"
-           "Text values are printed with \\\\, \\t, \\n and \\r escaped. Keys are exact-case.\n"
-           "A damaged store is never changed by list, get or check; set, delete and delete-all\n"
+           "Keys and text values are printed with \\\\, \\t, \\n, \\r and \\0 escaped. Keys are exact-case.\n"
+           "list, get and check change nothing on disk: they read a private copy of the store and\n"
+           "its journal, so a save cut off by a crash reads as the game will roll it back.\n"
+           "A damaged store is never changed by them; set, delete and delete-all\n"
            "set it aside as prefs.db.corrupt-YYYYMMDD-HHMMSS and start a fresh one, as the game does.\n"
            "Exit status: 0 on success, 1 with a one-line message on failure.\n";
 }

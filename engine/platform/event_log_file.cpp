@@ -40,6 +40,7 @@ std::string EventLogFile::Escape(std::string_view field) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
+            case '\0': out += "\\0"; break;
             default: out += c;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // An append-only file of event lines: "<local time>\t<name>\t<detail>". Tabs,
-// newlines and backslashes inside fields are escaped so each event stays one line.
+// newlines, carriage returns, NULs and backslashes inside fields are escaped so each
+// event stays one line of text.
 
 #include <cstdio>
 #include <string>

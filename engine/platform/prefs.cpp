@@ -40,6 +40,8 @@ bool Prefs::OpenWith(const std::string& path, PrefsDatabase::Mode mode) {
     }
     backing_ = Backing::File;
     std::string error;
+    std::size_t damagedRows = 0;
+    std::string damagedKeys;
     const bool loaded = database_.Load(
         [this](const PrefsDatabase::Row& row) {
             Entry& entry = entries_[std::string(row.key)];
@@ -48,7 +50,7 @@ bool Prefs::OpenWith(const std::string& path, PrefsDatabase::Mode mode) {
             entry.floatValue = row.floatValue;
             entry.text = row.text;
         },
-        error);
+        damagedRows, damagedKeys, error);
     if (!loaded) {
         // The integrity check passed, so this is an I/O failure; keep the file untouched and play from memory.
         Log::Error("Prefs: cannot read the store at {}: {}; changes stay in memory", path, error);
@@ -59,6 +61,13 @@ bool Prefs::OpenWith(const std::string& path, PrefsDatabase::Mode mode) {
         return false;
     }
     report_.keyCount = entries_.size();
+    report_.damagedRows = damagedRows;
+    report_.damagedKeys = damagedKeys;
+    // A damaged value reads as its default; the rest of the store is good and is kept.
+    if (damagedRows > 0) {
+        Log::Warning("Prefs: skipped {} damaged value(s) in {} that break the store's rules ({}); the rest is kept",
+                     damagedRows, path, damagedKeys);
+    }
     return true;
 }
 

@@ -10,9 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -112,6 +115,83 @@ void Configure(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
 }
 
+void IgnoreCheckRule(sqlite3* db, bool ignore) {
+    sqlite3_exec(db, ignore ? "PRAGMA ignore_check_constraints = ON" : "PRAGMA ignore_check_constraints = OFF", nullptr,
+                 nullptr, nullptr);
+}
+
+// The CHECK rule of the table, for one row as read.
+bool RowIsSound(sqlite3_stmt* statement, std::optional<PrefType> type) {
+    const int stored = sqlite3_column_type(statement, 2);
+    if (!type) return false;
+    switch (*type) {
+        case PrefType::Int: {
+            if (stored != SQLITE_INTEGER) return false;
+            const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
+            return value >= -2147483648LL && value <= 2147483647LL;
+        }
+        case PrefType::Float: return stored == SQLITE_FLOAT;
+        case PrefType::Text: return stored == SQLITE_TEXT;
+    }
+    return false;
+}
+
+// A key as messages show it: quoted, with control characters escaped.
+std::string KeyText(std::string_view key) {
+    std::string text = "'";
+    for (const char c : key) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\' || c == '\'') {
+            text += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string& error) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        error = "cannot make a private copy: " + std::string(std::strerror(errno));
+        close(in);
+        return false;
+    }
+    char buffer[65536];
+    bool ok = true;
+    while (ok) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = "cannot read " + from + ": " + std::strerror(errno);
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) {
+                error = "cannot make a private copy: " + std::string(std::strerror(errno));
+                ok = false;
+            } else {
+                done += put;
+            }
+        }
+    }
+    close(in);
+    close(out);
+    return ok;
+}
+
+bool IsNonEmptyFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
 Outcome Validate(sqlite3* db) {
     std::string value;
     // Reading the header first turns "not a database" into a clear verdict.
@@ -121,9 +201,12 @@ Outcome Validate(sqlite3* db) {
     if (value != std::to_string(kApplicationId)) return {Verdict::Damaged, "not a Brakmoor store (application id " + value + ")"};
     // The full check, not quick_check: that one misses rows out of key order and NULLs in
     // NOT NULL columns, and a store is a few pages, so the difference costs nothing.
-    if (Outcome outcome = QueryFirst(db, "PRAGMA integrity_check(1)", value); outcome.verdict != Verdict::Ok) {
-        return outcome;
-    }
+    // A row that breaks the CHECK rule is a damaged value, not a damaged file: the load
+    // skips it, so the check leaves such rows to it.
+    IgnoreCheckRule(db, true);
+    Outcome integrity = QueryFirst(db, "PRAGMA integrity_check(1)", value);
+    IgnoreCheckRule(db, false);
+    if (integrity.verdict != Verdict::Ok) return integrity;
     if (value != "ok") return {Verdict::Damaged, "integrity_check: " + value};
     // SQLite reads a missing tail as zeros, so a short file can pass the check with
     // silently changed values; its size must cover every page the header counts.
@@ -164,6 +247,7 @@ struct PrefsDatabase::Impl {
     sqlite3_stmt* erase = nullptr;
     std::string path;
     bool readOnly = false;
+    std::string privateCopy;  // folder of the read-only copy, removed on close
 
     ~Impl() { Close(); }
 
@@ -173,23 +257,61 @@ struct PrefsDatabase::Impl {
         upsert = erase = nullptr;
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        if (!privateCopy.empty()) {
+            std::error_code error;
+            std::filesystem::remove_all(privateCopy, error);
+            privateCopy.clear();
+        }
     }
 
     Outcome Connect(Mode mode) {
         Close();
         readOnly = mode == Mode::ReadOnly;
-        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-        const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        Outcome outcome = OpenFile(path, SQLITE_OPEN_READWRITE);
+        if (outcome.verdict == Verdict::Ok) outcome = PrepareWrites();
+        if (outcome.verdict != Verdict::Ok) Close();
+        return outcome;
+    }
+
+    // Reads a copy of the store and its journal or WAL, opened writable so that SQLite rolls
+    // an interrupted save back in the copy as it would in the store; the store's own files
+    // are only read, and no -wal or -shm appears beside them.
+    Outcome ConnectToPrivateCopy(bool& rolledBack) {
+        Close();
+        readOnly = true;
+        const char* folder = std::getenv("TMPDIR");
+        std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/brakmoor-prefs-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            return {Verdict::Unreadable, "cannot make a private copy to read: " + std::string(std::strerror(errno))};
+        }
+        privateCopy = pattern;
+        const std::string copy = privateCopy + "/" + "prefs.db";
+        std::string error;
+        Outcome outcome;
+        bool journalCopied = false;
+        if (!CopyFile(path, copy, error)) outcome = {Verdict::Unreadable, error};
+        for (const char* sidecar : {"-journal", "-wal"}) {
+            if (outcome.verdict != Verdict::Ok || !IsNonEmptyFile(path + sidecar)) continue;
+            if (!CopyFile(path + sidecar, copy + sidecar, error)) outcome = {Verdict::Unreadable, error};
+            journalCopied = journalCopied || std::string_view(sidecar) == "-journal";
+        }
+        if (outcome.verdict == Verdict::Ok) outcome = OpenFile(copy, SQLITE_OPEN_READWRITE);
+        // SQLite deletes a hot journal once it has rolled it back.
+        rolledBack = outcome.verdict == Verdict::Ok && journalCopied && !IsNonEmptyFile(copy + "-journal");
+        if (outcome.verdict != Verdict::Ok) Close();
+        return outcome;
+    }
+
+    Outcome OpenFile(const std::string& file, int flags) {
+        const int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (code != SQLITE_OK) {
             Outcome outcome = Failure(db, code);
-            Close();
+            sqlite3_close_v2(db);
+            db = nullptr;
             return outcome;
         }
         Configure(db);
-        Outcome outcome = Validate(db);
-        if (outcome.verdict == Verdict::Ok && !readOnly) outcome = PrepareWrites();
-        if (outcome.verdict != Verdict::Ok) Close();
-        return outcome;
+        return Validate(db);
     }
 
     Outcome PrepareWrites() {
@@ -281,7 +403,12 @@ StoreReport PrefsDatabase::Open(const std::string& path, Mode mode) {
     Outcome outcome;
 
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
+    struct stat link {};
+    const bool dangling = stat(path.c_str(), &info) != 0 && errno == ENOENT && lstat(path.c_str(), &link) == 0;
+    if (dangling) {
+        // A link to nothing is there, not missing: a fresh store could not be made at its name.
+        outcome = {Verdict::Damaged, "a link to nothing"};
+    } else if (stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return {StoreState::Unreadable, std::strerror(errno)};
         if (mode == Mode::ReadOnly) return {StoreState::Missing};
         std::string error;
@@ -295,6 +422,9 @@ StoreReport PrefsDatabase::Open(const std::string& path, Mode mode) {
         outcome = {Verdict::Damaged, "not a regular file"};
     } else if (info.st_size == 0) {
         outcome = {Verdict::Damaged, "empty file"};
+    } else if (mode == Mode::ReadOnly) {
+        report.state = StoreState::Ok;
+        outcome = impl_->ConnectToPrivateCopy(report.interruptedSave);
     } else {
         report.state = StoreState::Ok;
         outcome = impl_->Connect(mode);
@@ -329,7 +459,10 @@ StoreReport PrefsDatabase::Open(const std::string& path, Mode mode) {
     return report;
 }
 
-bool PrefsDatabase::Load(const std::function<void(const Row&)>& visit, std::string& error) {
+bool PrefsDatabase::Load(const std::function<void(const Row&)>& visit, std::size_t& damagedRows,
+                         std::string& damagedKeys, std::string& error) {
+    damagedRows = 0;
+    damagedKeys.clear();
     sqlite3* db = impl_->db;
     if (!db) {
         error = "no store file is open";
@@ -343,7 +476,12 @@ bool PrefsDatabase::Load(const std::function<void(const Row&)>& visit, std::stri
     int code;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
         const std::optional<PrefType> type = TypeFromName(ColumnText(statement, 1));
-        if (!type) continue;  // the CHECK constraint rules this out
+        // Another tool may have written past the CHECK rule: such a value is damaged, the rest is not.
+        if (!RowIsSound(statement, type)) {
+            if (damagedRows++ > 0) damagedKeys += ", ";
+            damagedKeys += KeyText(ColumnText(statement, 0));
+            continue;
+        }
         Row row{ColumnText(statement, 0), *type, 0, 0.0f, {}};
         switch (*type) {
             case PrefType::Int: row.intValue = sqlite3_column_int(statement, 2); break;
@@ -402,7 +540,9 @@ StoreReport PrefsDatabase::CheckIntegrity() {
     sqlite3* db = impl_->db;
     if (!db) return {StoreState::Unreadable, "no store file is open"};
     sqlite3_stmt* statement = nullptr;
+    IgnoreCheckRule(db, true);  // rows that break it are counted below, one by one
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK) {
+        IgnoreCheckRule(db, false);
         return {StoreState::Unreadable, ErrorText(db)};
     }
     StoreReport report{StoreState::Ok};
@@ -420,10 +560,14 @@ StoreReport PrefsDatabase::CheckIntegrity() {
         report.detail = outcome.detail;
     }
     sqlite3_finalize(statement);
-    std::string count;
-    if (report.state == StoreState::Ok && QueryFirst(db, "SELECT count(*) FROM prefs", count).verdict == Verdict::Ok) {
-        report.keyCount = static_cast<std::size_t>(std::strtoull(count.c_str(), nullptr, 10));
+    IgnoreCheckRule(db, false);
+    if (report.state != StoreState::Ok) return report;
+    std::string error;
+    std::size_t sound = 0;
+    if (!Load([&sound](const Row&) { ++sound; }, report.damagedRows, report.damagedKeys, error)) {
+        return {StoreState::Unreadable, error};
     }
+    report.keyCount = sound;
     return report;
 }
 

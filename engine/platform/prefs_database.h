@@ -41,17 +41,22 @@ public:
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     // ReadWrite creates a missing store and replaces a damaged one (one log line);
-    // ReadOnly never touches the file and only reports. isOpen() tells whether a file is in use.
+    // ReadOnly never touches the store's files and only reports: it reads a private copy
+    // of the store and its journal, so an interrupted save reads as the game will see it
+    // once rolled back. isOpen() tells whether a file is in use.
     StoreReport Open(const std::string& path, Mode mode);
     void Close();
     bool isOpen() const;
     bool readOnly() const;
     const std::string& path() const;
 
-    bool Load(const std::function<void(const Row&)>& visit, std::string& error);
+    // Visits every sound row; rows that break the table's rule are counted and their
+    // keys listed in damagedKeys (escaped, quoted) instead.
+    bool Load(const std::function<void(const Row&)>& visit, std::size_t& damagedRows, std::string& damagedKeys,
+              std::string& error);
     // All or nothing: the wipe (DELETE of every row) and the changes commit together.
     bool Commit(bool wipeFirst, const std::vector<Change>& changes, std::string& error);
-    // SQLite's full integrity_check of the open file.
+    // SQLite's full integrity_check of the open file, and the rows that break the table's rule.
     StoreReport CheckIntegrity();
 
 private:

@@ -18,6 +18,11 @@ struct StoreReport {
     std::string detail;     // the cause, for Damaged and Unreadable
     std::string movedTo;    // where a damaged file went, when it was moved aside
     std::size_t keyCount = 0;
+    // Rows that break the table's rule (written by another tool): the game skips them.
+    std::size_t damagedRows = 0;
+    std::string damagedKeys;  // their keys, escaped and quoted, for messages
+    // A save was cut off: its journal rolls the store back when the game next opens it.
+    bool interruptedSave = false;
 };
 
 }  // namespace brakmoor

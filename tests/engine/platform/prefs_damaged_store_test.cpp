@@ -107,6 +107,13 @@ const DamageCase kCases[] = {
          WriteFile(path, bytes);
      }},
     {"directory", [](auto& path, auto&, auto&) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); WriteFile(path + "/inside", "kept"); }},
+    {"dangling_link", [](auto& path, auto&, auto&) { std::filesystem::create_symlink(path + ".gone", path); }},
+    {"link_to_a_directory",
+     [](auto& path, auto&, auto& temp) {
+         std::filesystem::create_directories(temp.File("elsewhere"));
+         WriteFile(temp.File("elsewhere") + "/inside", "kept");
+         std::filesystem::create_symlink(temp.File("elsewhere"), path);
+     }},
 };
 
 class PrefsDamagedStore : public ::testing::TestWithParam<DamageCase> {

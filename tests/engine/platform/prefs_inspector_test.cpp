@@ -1,18 +1,23 @@
 // The save inspector, run as the built executable on real store files.
 #include "engine/platform/prefs.h"
 
+#include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"
 #include "tests/engine/platform/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -177,6 +182,166 @@ TEST_F(PrefsInspector, WithoutDataDirItUsesXdgDataHome) {
     }
     EXPECT_EQ(set.exitCode, 0) << set.err;
     EXPECT_EQ(Prefs(temp.File("xdg/brakmoor/prefs.db")).GetString("k"), "v");
+}
+
+// The store's folder as bytes and times, to show that a command changed nothing there.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        struct stat info {};
+        lstat(entry.path().c_str(), &info);
+        files[entry.path().filename().string()] =
+            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + ":" + ReadFile(entry.path());
+    }
+    return files;
+}
+
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// Leaves the store as a kill in the middle of a save would: pages of the new values in the
+// file and the old ones in a hot journal beside it.
+void LeaveAnInterruptedSave(const std::string& store, const TempDir& temp) {
+    const std::string scratch = temp.File("scratch.db");
+    WriteFile(scratch, ReadFile(store));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+    // A one-page cache spills changed pages into the file before the commit.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 'new ' || value WHERE type = 'text';"
+                               "UPDATE prefs SET value = -1 WHERE key = 'level';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    WriteFile(store, ReadFile(scratch));
+    WriteFile(store + "-journal", ReadFile(scratch + "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_FALSE(ReadFile(store + "-journal").empty());
+    ASSERT_NE(ReadFile(store), ReadFile(scratch)) << "the store holds half a save";
+}
+
+class PrefsInspectorAfterACrash : public PrefsInspector {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dataDir);
+        Prefs game(store);
+        game.SetInt("level", 7);
+        for (int i = 0; i < 60; ++i) game.SetString("text" + std::to_string(i), std::string(300, 'a'));
+        ASSERT_TRUE(game.Save());
+    }
+};
+
+TEST_F(PrefsInspectorAfterACrash, ReadsTheRolledBackStoreAndLeavesTheFilesAsTheyAre) {
+    LeaveAnInterruptedSave(store, temp);
+    const auto before = Snapshot(dataDir);
+    const ToolRun check = Run({"check"});
+    EXPECT_EQ(check.exitCode, 0) << check.err;
+    EXPECT_NE(check.out.find("ok: "), std::string::npos) << check.out;
+    EXPECT_NE(check.out.find("the game will roll it back"), std::string::npos) << check.out;
+    const ToolRun get = Run({"get", "level"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "7\n") << "the value before the interrupted save";
+    const ToolRun list = Run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out.find("new "), std::string::npos) << "no half-saved value shows";
+    EXPECT_EQ(Snapshot(dataDir), before) << "read-only commands change nothing on disk";
+
+    Prefs game(store);
+    EXPECT_EQ(game.report().state, StoreState::Ok);
+    EXPECT_EQ(game.GetInt("level"), 7);
+    EXPECT_EQ(game.GetString("text0"), std::string(300, 'a'));
+}
+
+struct StoreShape {
+    const char* name;
+    std::function<void(const std::string& store, const TempDir& temp)> make;
+};
+void PrintTo(const StoreShape& shape, std::ostream* os) { *os << shape.name; }
+
+class PrefsInspectorReadOnly : public PrefsInspectorAfterACrash, public ::testing::WithParamInterface<StoreShape> {};
+
+TEST_P(PrefsInspectorReadOnly, ListGetAndCheckChangeNothingOnDisk) {
+    GetParam().make(store, temp);
+    const auto before = Snapshot(dataDir);
+    for (std::vector<std::string> command : {std::vector<std::string>{"list"}, {"get", "level"}, {"check"}}) {
+        Run(command);
+        EXPECT_EQ(Snapshot(dataDir), before) << command.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PrefsInspectorReadOnly,
+    ::testing::Values(StoreShape{"sound", [](const std::string&, const TempDir&) {}},
+                      StoreShape{"interrupted_save", LeaveAnInterruptedSave},
+                      StoreShape{"wal_mode", [](const std::string& store, const TempDir&) { RunSql(store, "PRAGMA journal_mode = WAL"); }},
+                      StoreShape{"damaged", [](const std::string& store, const TempDir&) { WriteFile(store, std::string(4096, 'x')); }},
+                      StoreShape{"read_only_file", [](const std::string& store, const TempDir&) { chmod(store.c_str(), 0400); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(PrefsInspectorAfterACrash, RowsThatBreakTheRuleAreFoundByCheckAndSkippedByTheGame) {
+    RunSql(store, "PRAGMA ignore_check_constraints = ON;"
+                  "INSERT INTO prefs VALUES ('bad.word', 'int', 'abc'), ('bad.big', 'int', 99999999999),"
+                  "('bad.kind', 'blob', x'00'), ('bad.float', 'float', 'high');");
+    const ToolRun check = Run({"check"});
+    ExpectOneLineFailure(check, "4 value(s) break the store's rules");
+    EXPECT_NE(check.err.find("'bad.big', 'bad.float', 'bad.kind', 'bad.word'"), std::string::npos) << check.err;
+    const ToolRun list = Run({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out.find("bad."), std::string::npos) << "a damaged value is not shown as 0: " << list.out;
+    EXPECT_NE(list.out.find("level\tint\t7"), std::string::npos);
+
+    {
+        LogCapture log;
+        Prefs game(store);
+        EXPECT_EQ(game.report().state, StoreState::Ok);
+        EXPECT_EQ(game.report().damagedRows, 4u);
+        EXPECT_EQ(log.lines().size(), 1u) << ::testing::PrintToString(log.lines());
+        EXPECT_EQ(log.Count("skipped 4 damaged value(s)"), 1);
+        EXPECT_EQ(game.GetInt("level"), 7) << "the rest of the store is kept";
+        EXPECT_FALSE(game.HasKey("bad.word"));
+        game.SetInt("level", 8);
+        ASSERT_TRUE(game.Save());
+    }
+    const ToolRun set = Run({"set", "bad.word", "3", "--int"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.err.find("moved it to"), std::string::npos) << "the store is not set aside: " << set.err;
+    EXPECT_EQ(Run({"get", "level"}).out, "8\n");
+    EXPECT_EQ(Run({"get", "bad.word"}).out, "3\n") << "a sound value replaces the damaged one";
+}
+
+TEST_F(PrefsInspector, ADanglingLinkIsSetAsideLikeAnyFileThatIsNotAStore) {
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::create_symlink(dataDir + "/gone.db", store);
+    ExpectOneLineFailure(Run({"check"}), "damaged");
+    EXPECT_TRUE(std::filesystem::is_symlink(store)) << "check leaves it";
+    const ToolRun set = Run({"set", "a", "1", "--int"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_NE(set.err.find("moved it to"), std::string::npos) << set.err;
+    EXPECT_EQ(Run({"get", "a"}).out, "1\n");
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        keptAside = keptAside || (entry.path().filename().string().starts_with("prefs.db.corrupt-") &&
+                                  std::filesystem::is_symlink(entry.symlink_status()));
+    }
+    EXPECT_TRUE(keptAside) << "the link itself is kept aside";
+}
+
+TEST_F(PrefsInspector, ListEscapesNulLikeOtherControlCharacters) {
+    std::filesystem::create_directories(dataDir);
+    {
+        Prefs game(store);
+        game.SetString(std::string("k\0ey", 4), std::string("a\0b\nc", 5));
+        ASSERT_TRUE(game.Save());
+    }
+    const ToolRun list = Run({"list"});
+    EXPECT_EQ(list.out, "k\\0ey\ttext\ta\\0b\\nc\n");
+    EXPECT_EQ(list.out.find('\0'), std::string::npos);
 }
 
 }  // namespace
