@@ -3,10 +3,10 @@
 #include "engine/platform/prefs.h"
 
 #include "engine/core/log_capture.h"
+#include "tests/engine/platform/run_sql.h"
 #include "tests/engine/platform/temp_dir.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,15 +26,6 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
     return bytes;
-}
-
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 // A real store spread over several pages.
@@ -80,21 +71,22 @@ const DamageCase kCases[] = {
          WriteFile(path, bytes);
      }},
     {"other_sqlite_database",
-     [](auto& path, auto&, auto&) { RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+     [](auto& path, auto&, auto&) { EXPECT_EQ(RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"), ""); }},
     {"our_id_with_a_different_table",
      [](auto& path, auto&, auto&) {
-         RunSql(path, "PRAGMA application_id = 1114794861; PRAGMA user_version = 1; "
-                      "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);");
+         EXPECT_EQ(RunSql(path, "PRAGMA application_id = 1114794861; PRAGMA user_version = 1; "
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY, value);"),
+                   "");
      }},
     {"newer_schema_version",
      [](auto& path, auto& valid, auto&) {
          WriteFile(path, valid);
-         RunSql(path, "PRAGMA user_version = 2;");
+         EXPECT_EQ(RunSql(path, "PRAGMA user_version = 2;"), "");
      }},
     {"extra_trigger",
      [](auto& path, auto& valid, auto&) {
          WriteFile(path, valid);
-         RunSql(path, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+         EXPECT_EQ(RunSql(path, "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;"), "");
      }},
     {"keys_out_of_order",  // passes quick_check, fails integrity_check
      [](auto& path, auto& valid, auto&) {

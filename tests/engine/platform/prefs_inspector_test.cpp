@@ -3,6 +3,7 @@
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"
+#include "tests/engine/platform/run_sql.h"
 #include "tests/engine/platform/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -197,15 +198,6 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return files;
 }
 
-void RunSql(const std::string& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
-
 // Leaves the store as a kill in the middle of a save would: pages of the new values in the
 // file and the old ones in a hot journal beside it.
 void LeaveAnInterruptedSave(const std::string& store, const TempDir& temp) {
@@ -279,15 +271,16 @@ INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsInspectorReadOnly,
     ::testing::Values(StoreShape{"sound", [](const std::string&, const TempDir&) {}},
                       StoreShape{"interrupted_save", LeaveAnInterruptedSave},
-                      StoreShape{"wal_mode", [](const std::string& store, const TempDir&) { RunSql(store, "PRAGMA journal_mode = WAL"); }},
+                      StoreShape{"wal_mode", [](const std::string& store, const TempDir&) { EXPECT_EQ(RunSql(store, "PRAGMA journal_mode = WAL"), ""); }},
                       StoreShape{"damaged", [](const std::string& store, const TempDir&) { WriteFile(store, std::string(4096, 'x')); }},
                       StoreShape{"read_only_file", [](const std::string& store, const TempDir&) { chmod(store.c_str(), 0400); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsInspectorAfterACrash, RowsThatBreakTheRuleAreFoundByCheckAndSkippedByTheGame) {
-    RunSql(store, "PRAGMA ignore_check_constraints = ON;"
-                  "INSERT INTO prefs VALUES ('bad.word', 'int', 'abc'), ('bad.big', 'int', 99999999999),"
-                  "('bad.kind', 'blob', x'00'), ('bad.float', 'float', 'high');");
+    ASSERT_EQ(RunSql(store, "PRAGMA ignore_check_constraints = ON;"
+                            "INSERT INTO prefs VALUES ('bad.word', 'int', 'abc'), ('bad.big', 'int', 99999999999),"
+                            "('bad.kind', 'blob', x'00'), ('bad.float', 'float', 'high');"),
+              "");
     const ToolRun check = Run({"check"});
     ExpectOneLineFailure(check, "4 value(s) break the store's rules");
     EXPECT_NE(check.err.find("'bad.big', 'bad.float', 'bad.kind', 'bad.word'"), std::string::npos) << check.err;
