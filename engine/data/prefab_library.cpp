@@ -409,7 +409,10 @@ const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors)
     if (!tuningRead_) {
         tuningRead_ = true;
         std::string text;
-        if (ReadTextFile(assetRoot_ + "/" + kTuningFile, text)) {
+        std::string whyNot;
+        const FileRead read = ReadDataFile(assetRoot_ + "/" + kTuningFile, text, whyNot);
+        if (read == FileRead::Refused) tuningErrors_.push_back(FileLine(kTuningFile, 0, whyNot));
+        if (read == FileRead::Ok) {
             FileLoader reader(*this, kTuningFile, 0);
             JsonValue document;
             if (reader.ParseDocument(text, document)) {
@@ -445,11 +448,16 @@ bool PrefabLibrary::CheckTuning(std::vector<std::string>& errors) {
     if (!tuning) return errors.size() == before;
     for (const auto& [path, entries] : tuning->members()) {
         std::string text;
+        std::string whyNot;
+        if (!DataPathInside(path, whyNot)) {
+            errors.push_back(FileLine(kTuningFile, entries.line(), "prefab \"" + path + "\": " + whyNot));
+            continue;
+        }
         if (!ReadTextFile(assetRoot_ + "/" + PrefabFile(path), text)) {
             errors.push_back(FileLine(kTuningFile, entries.line(), "no prefab \"" + path + "\" to tune"));
             continue;
         }
-        LoadPrefab(path, errors, 0);
+        LoadPrefab(path, errors, 0, nullptr);
     }
     return errors.size() == before;
 }

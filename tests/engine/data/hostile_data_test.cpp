@@ -189,6 +189,16 @@ TEST(DataCheckOnce, APrefabErrorIsPrintedOnceHoweverManyFilesUseIt) {
     EXPECT_EQ(errors, std::vector<std::string>{"prefabs/items/bad.json:2: unknown key \"colour\" in an object"});
 }
 
+TEST(DataCheckTuning, ATunedPrefabPathThatClimbsOutIsRefused) {
+    TempData data;
+    data.Write("scenes/index.json", R"({"scenes": ["main"]})");
+    data.Write("scenes/main.json", R"({"objects": []})");
+    data.Write("tuning.json", "{\"prefabs\": {\n\"../../outside\": []}}");
+    GameHarness game({.assetRoot = data.root()});
+    EXPECT_EQ(DataCheck::Run(data.root()),
+              std::vector<std::string>{"tuning.json:2: prefab \"../../outside\": \"..\" leads out of the data folder"});
+}
+
 TEST(DataCheckSettings, PhysicsSettingsTheCheckRefusesAreRefusedAtStart) {
     TempData data;
     data.Write("physics.json", "{\"layers\": [\"Default\"],\n\"ignoreCollisions\": [[\"Default\", \"Nope\"]]}");

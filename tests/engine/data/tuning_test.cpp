@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TuningTest, TheDataCheckReportsATunedPrefabThatDoesNotExist) {
     data.Write("tuning.json", "{\"prefabs\": {\n\"actors/runner\": [],\n\"actors/walker\": []}}");
-    data.Write("scenes/index.json", R"({"scenes": []})");
+    data.Write("scenes/index.json", R"({"scenes": ["main"]})");
+    data.Write("scenes/main.json", R"({"objects": []})");
     data.Write("prefabs/actors/runner.json", kRunner);
     GameHarness harness({.assetRoot = data.root()});
     const std::vector<std::string> errors = DataCheck::Run(data.root());
