@@ -123,7 +123,26 @@ public:
         SetField({});
     }
 
+    // {"Type": {fields}}: the fields of every component of that type in the tree.
+    void TuneByType(const JsonValue& byType, GameObject& object) {
+        for (int i = 0; i < object.componentCount(); ++i) {
+            Component* component = object.GetComponentAt(i);
+            const JsonValue* fields = byType.Find(component->GetType().name());
+            if (!fields) continue;
+            if (!fields->isObject()) {
+                Error(fields->line(), "a component's tuning is an object of fields");
+                continue;
+            }
+            ReadFields(*fields, component->GetType(), *component);
+        }
+        Transform* transform = object.transform();
+        for (int i = 0; i < transform->childCount(); ++i) TuneByType(byType, *transform->GetChild(i)->gameObject());
+        SetField({});
+    }
+
     std::vector<GameObject*>& roots() { return roots_; }
+    // Copies of prefabs placed in this file, with the prefab each came from.
+    const std::vector<std::pair<GameObject*, std::string>>& placed() const { return placed_; }
 
     void DeferReference(std::string_view path, int line, void* slot, Resolver resolve) override {
         references_.push_back({std::string(path), line, field(), slot, resolve});
@@ -186,6 +205,7 @@ private:
             GameObject* source = LoadPrefab(prefab->string(), prefab->line());
             if (!source) return nullptr;
             object = world.Clone(*source, kTemplateScene);
+            placed_.push_back({object, prefab->string()});
         } else {
             object = world.NewObject("GameObject", kTemplateScene);
         }
@@ -352,6 +372,7 @@ private:
     int depth_;
     bool isPrefab_ = false;
     std::vector<GameObject*> roots_;
+    std::vector<std::pair<GameObject*, std::string>> placed_;
     std::vector<Reference> references_;
 };
 
@@ -397,7 +418,7 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
         loader.DiscardAll();
         return nullptr;
     }
-    if (root && !Tune(path, *root, errors)) {
+    if (root && !Tune(&path, std::span<GameObject* const>(&root, 1), errors)) {
         loader.DiscardAll();
         return nullptr;
     }
@@ -416,11 +437,18 @@ const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors)
             FileLoader reader(*this, kTuningFile, 0);
             JsonValue document;
             if (reader.ParseDocument(text, document)) {
-                const JsonValue* prefabs = document.isObject() ? document.Find("prefabs") : nullptr;
-                if (prefabs && prefabs->isObject()) {
-                    tuning_ = std::make_unique<JsonValue>(*prefabs);
+                bool valid = document.isObject();
+                if (valid) {
+                    for (const auto& [key, value] : document.members()) {
+                        valid = valid && (key == "prefabs" || key == "components") && value.isObject();
+                    }
+                }
+                if (valid) {
+                    tuning_ = std::make_unique<JsonValue>(std::move(document));
                 } else {
-                    tuningErrors_.push_back(FileLine(kTuningFile, document.line(), "the tuning file is an object with a \"prefabs\" object"));
+                    tuningErrors_.push_back(FileLine(
+                        kTuningFile, document.line(),
+                        "the tuning file is an object with a \"prefabs\" object and a \"components\" object"));
                 }
             }
             for (const std::string& error : reader.errors()) tuningErrors_.push_back(error);
@@ -430,14 +458,25 @@ const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors)
     return tuningErrors_.empty() ? tuning_.get() : nullptr;
 }
 
-bool PrefabLibrary::Tune(const std::string& path, GameObject& root, std::vector<std::string>& errors) {
+bool PrefabLibrary::Tune(const std::string* prefabPath, std::span<GameObject* const> roots,
+                         std::vector<std::string>& errors,
+                         std::span<const std::pair<GameObject*, std::string>> placed) {
     const size_t before = errors.size();
     const JsonValue* tuning = TuningDocument(errors);
     if (errors.size() != before) return false;
-    const JsonValue* entries = tuning ? tuning->Find(path) : nullptr;
-    if (!entries) return true;
+    if (!tuning) return true;
     FileLoader tuner(*this, kTuningFile, 0);
-    tuner.ApplyTuning(*entries, root);
+    // Every component of a type first, then the one prefab's own entries, which win.
+    if (const JsonValue* byType = tuning->Find("components")) {
+        for (GameObject* root : roots) tuner.TuneByType(*byType, *root);
+    }
+    const JsonValue* prefabs = tuning->Find("prefabs");
+    const JsonValue* entries = prefabs && prefabPath ? prefabs->Find(*prefabPath) : nullptr;
+    if (entries && !roots.empty()) tuner.ApplyTuning(*entries, *roots.front());
+    // A copy placed in a scene keeps its prefab's own tuning over the by-type values.
+    for (const auto& [copy, path] : placed) {
+        if (const JsonValue* own = prefabs ? prefabs->Find(path) : nullptr) tuner.ApplyTuning(*own, *copy);
+    }
     for (const std::string& error : tuner.errors()) errors.push_back(error);
     return !tuner.failed();
 }
@@ -445,8 +484,9 @@ bool PrefabLibrary::Tune(const std::string& path, GameObject& root, std::vector<
 bool PrefabLibrary::CheckTuning(std::vector<std::string>& errors) {
     const size_t before = errors.size();
     const JsonValue* tuning = TuningDocument(errors);
-    if (!tuning) return errors.size() == before;
-    for (const auto& [path, entries] : tuning->members()) {
+    const JsonValue* prefabs = tuning ? tuning->Find("prefabs") : nullptr;
+    if (!prefabs) return errors.size() == before;
+    for (const auto& [path, entries] : prefabs->members()) {
         std::string text;
         std::string whyNot;
         if (!DataPathInside(path, whyNot)) {
@@ -468,7 +508,7 @@ bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>&
     JsonValue document;
     if (loader.ReadDocument(document, nullptr)) loader.BuildScene(document);
     for (const std::string& error : loader.errors()) errors.push_back(error);
-    if (loader.failed()) {
+    if (loader.failed() || !Tune(nullptr, loader.roots(), errors, loader.placed())) {
         loader.DiscardAll();
         return false;
     }

@@ -3,16 +3,20 @@
 // the engine's life; a scene's trees are handed to the scene manager to bring to life.
 // Any error refuses the whole file and is reported as "file:line: message".
 //
-// tuning.json, when the asset root has one, sets fields over prefabs as they load, so
-// the values that balance play sit in one table:
-//   {"prefabs": {"player/soldier": [{"type": "Player", "gunFireInterval": 0.25},
+// tuning.json, when the asset root has one, sets fields over scenes and prefabs as they
+// load, so the values that balance play sit in one table:
+//   {"components": {"PlatformSpawner": {"obstacleChance": 0.5}},
+//    "prefabs": {"player/soldier": [{"type": "Player", "gunFireInterval": 0.25},
 //                                   {"object": "Gun", "type": "PlayerGun", "range": 10}]}}
-// An entry names a component the prefab (or its child at "object") already has.
+// "components" reaches every component of the type in every file; a prefab entry names
+// a component the prefab (or its child at "object") already has, and wins.
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brakmoor {
@@ -48,10 +52,13 @@ private:
                            std::string* unreadable);
     // "a -> b -> a" when path is being loaded already, else empty.
     std::string CycleThrough(std::string_view path) const;
-    // The "prefabs" object of the tuning file, read once; null when there is none or
-    // (with its errors) when it is broken.
+    // The tuning file, read once; null when there is none or (with its errors) when it
+    // is broken.
     const JsonValue* TuningDocument(std::vector<std::string>& errors);
-    bool Tune(const std::string& path, GameObject& root, std::vector<std::string>& errors);
+    // The "components" tuning over every tree, then the prefab's own (prefabPath null
+    // for a scene), then that of each prefab copy placed in a scene.
+    bool Tune(const std::string* prefabPath, std::span<GameObject* const> roots, std::vector<std::string>& errors,
+              std::span<const std::pair<GameObject*, std::string>> placed = {});
     // Every tuned prefab exists and takes its tuning.
     bool CheckTuning(std::vector<std::string>& errors);
 

@@ -67,6 +67,20 @@ TEST_F(TuningTest, SetsFieldsOfTheRootAndOfAChildAndCopiesCarryThem) {
     EXPECT_EQ(copy->transform()->Find("Legs")->gameObject()->GetComponent<Tunable>()->count, 9);
 }
 
+TEST_F(TuningTest, ComponentsOfATypeAreTunedInScenesAndPrefabsAndAPrefabEntryWins) {
+    data.Write("tuning.json", R"({"components": {"Tunable": {"count": 5}},
+        "prefabs": {"actors/runner": [{"object": "Legs", "type": "Tunable", "count": 8}]}})");
+    data.Write("scenes/index.json", R"({"scenes": ["field"]})");
+    data.Write("scenes/field.json", R"({"objects": [{"name": "Stone", "components": [{"type": "Tunable"}]},
+        {"prefab": "actors/runner", "name": "Placed"}]})");
+    data.Write("prefabs/actors/runner.json", kRunner);
+    GameHarness harness({.scene = "field", .assetRoot = data.root()});
+    EXPECT_EQ(harness.Find("Stone")->GetComponent<Tunable>()->count, 5);
+    EXPECT_EQ(harness.Find("Placed")->GetComponent<Tunable>()->count, 5);
+    EXPECT_FLOAT_EQ(harness.Find("Placed")->GetComponent<Tunable>()->speed, 3);
+    EXPECT_EQ(harness.Find("Placed/Legs")->GetComponent<Tunable>()->count, 8);
+}
+
 struct BrokenCase {
     const char* name;
     const char* tuning;
@@ -98,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "tuning.json:2: no object \"Arms\" in the prefab"},
         BrokenCase{"NotAList", "{\"prefabs\": {\"actors/runner\":\n{\"type\": \"Tunable\"}}}",
                    "tuning.json:2: a prefab's tuning is a list"},
-        BrokenCase{"NoPrefabs", "{\"values\": {}}", "tuning.json:1: the tuning file is an object with a \"prefabs\""},
+        BrokenCase{"UnknownSection", "{\"values\": {}}", "tuning.json:1: the tuning file is an object with a \"prefabs\""},
+        BrokenCase{"TypeNotAnObject", "{\"components\": {\n\"Tunable\": 4}}", "tuning.json:2: a component's tuning is an object"},
         BrokenCase{"NotJson", "{\"prefabs\": {\n", "tuning.json:"}));
 
 TEST_F(TuningTest, TheDataCheckReportsATunedPrefabThatDoesNotExist) {

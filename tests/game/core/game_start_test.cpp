@@ -3,6 +3,7 @@
 // world's start point on a freshly laid track, and Start sends him running.
 
 #include "engine/core/scene_manager.h"
+#include "engine/physics/character_locomotion.h"
 #include "engine/core/transform.h"
 #include "engine/platform/app.h"
 #include "engine/platform/prefs.h"
@@ -57,6 +58,9 @@ TEST_F(GameStartTest, TheSavedWorldReplacesTheStartUpSceneWithTheSoldierAtItsSta
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->ActivePlatforms().size(), static_cast<size_t>(track->startPlatformCount));
     EXPECT_EQ(soldier->state, PlayerState::MenuIdle);
+    // The running speed is the tuning table's, not the template's.
+    ASSERT_NE(soldier->locomotion(), nullptr);
+    EXPECT_FLOAT_EQ(soldier->locomotion()->speed, 7.0f);
 }
 
 TEST_F(GameStartTest, StartSendsTheSoldierDownTheTrack) {
