@@ -3,6 +3,7 @@
 // world's start point on a freshly laid track, and Start sends him running.
 
 #include "engine/core/scene_manager.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_locomotion.h"
 #include "engine/core/transform.h"
 #include "engine/platform/app.h"
