@@ -6,9 +6,10 @@
 
 namespace brakmoor {
 
-AudioSource* PlayClipAtPoint(const Asset<AudioClip>& clip, const Vector3& position, float volume, float spatialBlend) {
+AudioSource* PlayClipAtPoint(const Asset<AudioClip>& clip, const Vector3& position, float volume, float spatialBlend,
+                             std::string_view name) {
     if (!clip) return nullptr;
-    GameObject* object = GameObject::Create("One shot audio");
+    GameObject* object = GameObject::Create(name);
     object->transform()->SetPosition(position);
     auto* source = object->AddComponent<AudioSource>();
     source->clip = clip;

@@ -1,5 +1,6 @@
 #include "engine/core/block_recycler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -14,23 +15,31 @@
 
 namespace brakmoor {
 
+// Never destroyed: objects and routines of static lifetime may still be freed at exit.
 BlockRecycler& BlockRecycler::Global() {
-    // Never destroyed: objects of static lifetime may still be freed at exit.
     static BlockRecycler* recycler = new BlockRecycler;
     return *recycler;
 }
+
+BlockRecycler& BlockRecycler::RoutineFrames() {
+    static BlockRecycler* recycler = new BlockRecycler(64, 64);
+    return *recycler;
+}
+
+BlockRecycler::BlockRecycler(std::size_t granule, std::size_t classes)
+    : granule_(std::max(granule, sizeof(FreeBlock))), free_(classes, nullptr) {}
 
 BlockRecycler::~BlockRecycler() {
     for (void* chunk : chunks_) std::free(chunk);
 }
 
 void* BlockRecycler::Allocate(std::size_t size) {
-    const std::size_t sizeClass = (size + kGranule - 1) / kGranule;
-    if (sizeClass >= kClasses) {
+    const std::size_t sizeClass = (size + granule_ - 1) / granule_;
+    if (sizeClass >= free_.size()) {
         ++heapAllocations_;
         return ::operator new(size);
     }
-    const std::size_t blockSize = (sizeClass ? sizeClass : 1) * kGranule;
+    const std::size_t blockSize = (sizeClass ? sizeClass : 1) * granule_;
     if (!free_[sizeClass]) {
         auto* chunk = static_cast<char*>(std::malloc(blockSize * kBlocksPerChunk));
         if (!chunk) throw std::bad_alloc();
@@ -51,12 +60,12 @@ void* BlockRecycler::Allocate(std::size_t size) {
 
 void BlockRecycler::Free(void* block, std::size_t size) {
     if (!block) return;
-    const std::size_t sizeClass = (size + kGranule - 1) / kGranule;
-    if (sizeClass >= kClasses) {
+    const std::size_t sizeClass = (size + granule_ - 1) / granule_;
+    if (sizeClass >= free_.size()) {
         ::operator delete(block);
         return;
     }
-    const std::size_t blockSize = (sizeClass ? sizeClass : 1) * kGranule;
+    const std::size_t blockSize = (sizeClass ? sizeClass : 1) * granule_;
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = free_[sizeClass];
     free_[sizeClass] = freed;

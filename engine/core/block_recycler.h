@@ -1,6 +1,6 @@
 #pragma once
-// Recycles small blocks by size class: scene objects and components made and destroyed
-// during play (one-shot sounds) reuse memory instead of calling the heap. Main thread
+// Recycles small blocks by size class: scene objects, components and routine frames made
+// and destroyed during play (one-shot sounds) reuse memory instead of calling the heap. Main thread
 // only, like everything that makes objects. Freed blocks are poisoned under ASan, so a
 // use after Destroy is still reported until the block is handed out again.
 
@@ -14,8 +14,11 @@ class BlockRecycler {
 public:
     // The recycler behind every Object and their small lists; lives for the process.
     static BlockRecycler& Global();
+    // The one behind routine frames, which run larger.
+    static BlockRecycler& RoutineFrames();
 
-    BlockRecycler() = default;
+    // Blocks of up to granule * classes bytes are recycled; larger ones come from the heap.
+    explicit BlockRecycler(std::size_t granule = 32, std::size_t classes = 64);
     ~BlockRecycler();
     BlockRecycler(const BlockRecycler&) = delete;
     BlockRecycler& operator=(const BlockRecycler&) = delete;
@@ -26,13 +29,12 @@ public:
     size_t heapAllocations() const { return heapAllocations_; }
 
 private:
-    static constexpr std::size_t kGranule = 32;
-    static constexpr std::size_t kClasses = 64;  // blocks up to 2 KiB are recycled
     static constexpr int kBlocksPerChunk = 16;
     struct FreeBlock {
         FreeBlock* next;
     };
-    FreeBlock* free_[kClasses] = {};
+    const std::size_t granule_;
+    std::vector<FreeBlock*> free_;  // by size class
     std::vector<void*> chunks_;
     size_t heapAllocations_ = 0;
 };

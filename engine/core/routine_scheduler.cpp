@@ -1,9 +1,9 @@
 #include "engine/core/routine_scheduler.h"
 
 #include "engine/core/component.h"
+#include "engine/core/block_recycler.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/routine_arena.h"
 #include "engine/core/time.h"
 
 #include <cassert>
@@ -17,8 +17,8 @@ constexpr double kTimeEpsilon = 1e-6;  // frame times summed in doubles may land
 
 namespace routine_detail {
 
-void* AllocateFrame(std::size_t size) { return RoutineArena::Global().Allocate(size); }
-void FreeFrame(void* frame, std::size_t size) { RoutineArena::Global().Free(frame, size); }
+void* AllocateFrame(std::size_t size) { return BlockRecycler::RoutineFrames().Allocate(size); }
+void FreeFrame(void* frame, std::size_t size) { BlockRecycler::RoutineFrames().Free(frame, size); }
 
 void Suspend(PromiseBase& promise, std::coroutine_handle<> frame, const Wait& wait) {
     assert(promise.task != 0 && "A routine awaited before it was started with StartRoutine");

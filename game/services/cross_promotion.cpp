@@ -30,12 +30,11 @@ std::string WithoutTrailingSlash(std::string url) {
 
 }  // namespace
 
-void CrossPromotion::Awake() {
-    _instance = this;
-    gameLink = GlobalClass::moreGamesAndroid;
-}
+void CrossPromotion::Awake() { _instance = this; }
 
 void CrossPromotion::Start() {
+    // After every Awake of the scene, so a developer page set there counts.
+    gameLink = GlobalClass::moreGamesAndroid;
     // The addresses are made here, so settings written after creation still count.
     const std::string base = WithoutTrailingSlash(serviceUrlOverride.empty() ? serviceUrl : serviceUrlOverride);
     baseURL = base + std::string(kPromoPath);

@@ -11,6 +11,7 @@
 #include "game/core/main_director.h"
 #include "game/progress/local_data_manager.h"
 #include "tests/game/services/mix_probe.h"
+#include "tests/game/services/one_shots.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,6 @@ protected:
     MixProbe probe{game};
     AudioManager* audio() { return AudioManager::Instance(); }
     AudioSource& music() { return *audio()->BgSource.Get(); }
-    int OneShotObjects() {
-        std::vector<AudioSource*> sources;
-        FindObjectsOfType<AudioSource>(sources);
-        int count = 0;
-        for (AudioSource* source : sources) count += source->gameObject()->name() == "OneShotAudio" ? 1 : 0;
-        return count;
-    }
 };
 
 TEST_F(AudioManagerMix, MenuTrackPlaysFromCreation) {
@@ -128,7 +122,7 @@ TEST_F(AudioManagerMix, ClickIsHeardAtFullVolumeOnlyWhenTheSwitchIsExactlyOne) {
             audio()->BgSource->Stop();  // PlayMuteBG is not called: only the click plays
         }
         audio()->PlayMouseClickSound();
-        EXPECT_EQ(OneShotObjects(), 1) << "a click makes its object even when silent";
+        EXPECT_EQ(CountOneShotObjects(), 1) << "a click makes its object even when silent";
         probe.Step(1);
         EXPECT_EQ(probe.Level() > kQuiet, c.heard) << c.switchValue;
         const double expected = c.heard ? 1.0 : 0.0;
@@ -141,7 +135,7 @@ TEST_F(AudioManagerMix, ClickIsHeardAtFullVolumeOnlyWhenTheSwitchIsExactlyOne) {
         }
         // The click's length later its object is gone.
         probe.Step(static_cast<int>(audio()->touchDownClip->length() * 45) + 2);
-        EXPECT_EQ(OneShotObjects(), 0);
+        EXPECT_EQ(CountOneShotObjects(), 0);
     }
 }
 

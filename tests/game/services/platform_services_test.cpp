@@ -13,6 +13,7 @@
 #include "engine/platform/social.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
+#include "tests/game/services/one_shots.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,6 @@ protected:
         GlobalClass::SoundVoulme = 1;
         GlobalClass::VibrationLevel = 1;
     }
-    int OneShots() {
-        std::vector<AudioSource*> sources;
-        FindObjectsOfType<AudioSource>(sources);
-        int count = 0;
-        for (AudioSource* source : sources) count += source->gameObject()->name() == "OneShotAudio" ? 1 : 0;
-        return count;
-    }
 
     AnalyticsCalls analytics;
     SocialCalls social;
@@ -159,7 +153,7 @@ TEST_F(PlatformServices, ClicksAndTapsAskForHapticsOnlyWhenVibrationIsExactlyOne
         GamePlayManager::OnButtonClick();
         GamePlayManager::OnBoostTap();
         EXPECT_EQ(haptics, c.expected) << c.vibration;
-        EXPECT_EQ(OneShots(), 1) << "the click sound plays whatever the vibration";
+        EXPECT_EQ(CountOneShotObjects(), 1) << "the click sound plays whatever the vibration";
         EXPECT_TRUE(AudioManager::Instance()->tapSource->isPlaying()) << "so does the tap";
         game.Step(10);
     }
