@@ -138,5 +138,31 @@ TEST(PhysicsAllocations, SteadyPlayAllocatesNothing) {
     EXPECT_GT(gun->queried, 1000);
 }
 
+// A pool fills itself by switching each new instance on and off within one frame; its
+// static colliders still go into the world then, so handing them out later allocates
+// nothing.
+TEST(PhysicsAllocations, StaticCollidersSwitchedOffBeforeTheirFirstStepCostNothingLater) {
+    GameHarness game;
+    std::vector<GameObject*> pooled;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* segment = MakeObject("Pooled Segment", {0, -0.5f, 30.0f * static_cast<float>(i)}, BodyKind::None);
+        segment->SetLayer(12);
+        AddBox(segment, {8, 1, 30});
+        AddBox(segment, {8, 2, 0.5f}, true);
+        segment->SetActive(false);
+        pooled.push_back(segment);
+    }
+    game.Step(2);
+    // One hand-out first: Bullet's broadphase grows its scratch stack on its first use.
+    pooled.front()->SetActive(true);
+    game.Step(1);
+    AllocationCount count;
+    for (GameObject* segment : pooled) {
+        segment->SetActive(true);
+        game.Step(1);
+    }
+    EXPECT_EQ(count.Stop(), 0);
+}
+
 }  // namespace
 }  // namespace brakmoor
