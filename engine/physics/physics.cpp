@@ -24,6 +24,22 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Backend().Raycast(origin, direction, maxDistance, mask, triggers, &hit, nullptr);
 }
 
+bool Physics::RaycastAlong(std::span<const Vector3> path, RaycastHit& hit, LayerMask mask,
+                           QueryTriggerInteraction triggers) {
+    float before = 0.0f;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const Vector3 chord = path[i] - path[i - 1];
+        const float length = Math::Magnitude(chord);
+        if (length <= 0.0f) continue;
+        if (Backend().Raycast(path[i - 1], chord / length, length, mask, triggers, &hit, nullptr)) {
+            hit.distance += before;
+            return true;
+        }
+        before += length;
+    }
+    return false;
+}
+
 int Physics::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance, LayerMask mask,
                         QueryTriggerInteraction triggers) {
     Backend().Raycast(ray.origin, ray.direction, maxDistance, mask, triggers, nullptr, &out);

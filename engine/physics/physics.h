@@ -14,6 +14,7 @@
 #include "engine/core/ray.h"
 
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace brakmoor {
@@ -37,6 +38,10 @@ public:
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
                         LayerMask mask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The first hit along a polyline (a bent view path, Camera::ScreenPointToPath);
+    // hit.distance is measured along the path.
+    static bool RaycastAlong(std::span<const Vector3> path, RaycastHit& hit, LayerMask mask = kDefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every hit, nearest first; returns the count. out is cleared first.
     static int RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance = kInfinity,
                           LayerMask mask = kDefaultRaycastLayers,

@@ -83,8 +83,21 @@ Matrix4 Camera::worldToCameraMatrix() const {
     return flipZ * glm::inverse(pose);
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector4 cameraSpace = worldToCameraMatrix() * Vector4(world, 1.0f);
+Vector3 Camera::Bend(const Vector3& world) const {
+    const float ahead = std::max(world.z - transform()->position().z, 0.0f);
+    return world + Vector3(curve.x, -curve.y, 0.0f) * (ahead * ahead * 0.001f);
+}
+
+// The bend moves points across z only, so the ahead distance of the shown point is the
+// world point's own and the inverse is exact.
+Vector3 Camera::Unbend(const Vector3& shown) const {
+    const float ahead = std::max(shown.z - transform()->position().z, 0.0f);
+    return shown - Vector3(curve.x, -curve.y, 0.0f) * (ahead * ahead * 0.001f);
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world, Bending bending) const {
+    const Vector3 shown = bending == Bending::Curved ? Bend(world) : world;
+    const Vector4 cameraSpace = worldToCameraMatrix() * Vector4(shown, 1.0f);
     const Vector4 clip = projectionMatrix() * cameraSpace;
     const float w = std::abs(clip.w) < 1e-12f ? 1e-12f : clip.w;
     return {(clip.x / w + 1.0f) * 0.5f, (clip.y / w + 1.0f) * 0.5f, -cameraSpace.z};
@@ -102,8 +115,8 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& screen) const {
     return {(screen.x - pixels.x) / width, (screen.y - pixels.y) / height, screen.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+Vector3 Camera::WorldToScreenPoint(const Vector3& world, Bending bending) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world, bending));
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
@@ -127,5 +140,35 @@ Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+
+int Camera::ScreenPointToPath(const Vector3& screen, float maxDistance, std::span<Vector3> points) const {
+    if (points.size() < 2) return 0;
+    const Ray ray = ScreenPointToRay(screen);
+    const int count = static_cast<int>(points.size());
+    const bool bends = curve.x != 0.0f || curve.y != 0.0f;
+    if (!bends || count == 2) {
+        points[0] = Unbend(ray.origin);
+        points[1] = Unbend(ray.GetPoint(maxDistance));
+        return 2;
+    }
+    // A chord of length L off a parabola a*d*d strays by a*L*L/8: with 8-unit chords
+    // and a curve of 1.2 that is 0.01 units. Past the last chord the path runs straight
+    // on along its last direction, where the view ends in fog anyway.
+    constexpr float kChord = 8.0f;
+    const int chords = count - 2;
+    float distance = 0.0f;
+    points[0] = Unbend(ray.origin);
+    int used = 1;
+    for (int i = 0; i < chords && distance < maxDistance; ++i) {
+        distance = std::min(distance + kChord, maxDistance);
+        points[used++] = Unbend(ray.GetPoint(distance));
+    }
+    if (distance < maxDistance) {
+        const Vector3 last = points[used - 1];
+        const Vector3 along = Math::Normalized(last - points[used - 2]);
+        points[used++] = last + along * (maxDistance - distance);
+    }
+    return used;
+}
 
 }  // namespace brakmoor

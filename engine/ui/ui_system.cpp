@@ -424,7 +424,7 @@ bool UiSystem::LocalToScreen(const RectTransform& element, Vector2 local, Vector
     const Camera* camera = frame->camera ? frame->camera : Camera::main();
     if (!camera) return false;
     const Vector3 world = Vector3(frame->canvasToWorld * Vector4(canvasPoint, 0.0f, 1.0f));
-    screenPoint = Vector2(camera->WorldToScreenPoint(world));
+    screenPoint = Vector2(camera->WorldToScreenPoint(world, Camera::Bending::Flat));
     return true;
 }
 

@@ -11,9 +11,11 @@
 #include "game/core/manager_instance.h"
 #include "game/core/saturating.h"
 #include "game/core/score_manager.h"
+#include "game/player/camera_manager.h"
+#include "game/player/helicopter_controller.h"
+#include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
-#include "game/player/player.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
 #include "game/track/platform.h"
@@ -142,6 +144,7 @@ void GamePlayManager::EndBossFight() {
     StartRoutine(CalculateValuesOnLevelUp());
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->UpdateLevel(CurrentLevel());
     if (Player* player = _player.Get()) player->OnBossBattleEnd();
+    if (HelicopterController* heli = HelicopterController::Instance()) heli->OnAttackUpgrade();
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(1.0f);
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnEndBossFight();
     CancelInvoke("ShowLevelOverPopup");
@@ -176,7 +179,9 @@ void GamePlayManager::ResetGame() {
     GlobalClass::isBossFight = false;
     rewardPending = false;
     CancelInvoke("ShowLevelOverPopup");
+    if (HelicopterController* heli = HelicopterController::Instance()) heli->Reset();
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->ResetAll();
+    if (CameraManager* camera = CameraManager::Instance()) camera->ResetCamParent();
     if (Player* player = _player.Get()) player->DisableRunner();
     if (MainDirector* director = MainDirector::Instance()) director->RemoveUnUsedAssets();
     if (LevelManager* level = LevelManager::Instance()) level->InitLevel();

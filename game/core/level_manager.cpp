@@ -4,6 +4,8 @@
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/manager_instance.h"
+#include "game/player/camera_manager.h"
+#include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
 #include "game/track/platform.h"
 #include "game/track/platform_pool.h"
@@ -27,10 +29,15 @@ void LevelManager::InitLevel() {
     }
     if (Player* soldier = flow ? flow->GetPlayer() : nullptr) soldier->InitPlayer();
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->InitPlatforms();
+    if (HelicopterController* heli = HelicopterController::Instance()) heli->MoveToTrans(heliStartPos.Get(), true, false);
+    if (CameraManager* camera = CameraManager::Instance()) camera->MoveToInitCamPos(camStartPos.Get());
 }
 
 void LevelManager::StartGameplay() {
     if (PlatformSpawner* track = PlatformSpawner::Instance()) track->OnStartPlay();
+    const GamePlayManager* flow = GamePlayManager::Instance();
+    GameObject* player = flow ? flow->GetPlayerObject() : nullptr;
+    if (HelicopterController* heli = HelicopterController::Instance(); heli && player) heli->OnStartGame(player->transform());
 }
 
 }  // namespace brakmoor

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <span>
 #include <optional>
 
 namespace brakmoor {
@@ -177,6 +179,21 @@ TEST(Queries, RaycastAllListsEveryHitNearestFirst) {
     EXPECT_EQ(Names(hits), (std::vector<std::string>{"Volume", "Box", "Turned", "Far"}));
     EXPECT_NEAR(hits[1].distance, 9.0f, 1e-4f);
     EXPECT_EQ(Physics::RaycastAll(Ray{{0.2f, 0, 0}, {0, 0, 1}}, hits, 20.0f, kAll, kIgnore), 1);
+}
+
+TEST(Queries, RaycastAlongFindsTheFirstHitOfTheBentPathMeasuredAlongIt) {
+    GameHarness game;
+    BuildScene();
+    RaycastHit hit;
+    // Straight on from the start it passes the Box; the bend brings it in front of it.
+    EXPECT_FALSE(Physics::Raycast(Ray{{5, 0, 0}, {0, 0, 1}}, hit, 100.0f, 1u << kTrack));
+    const std::array<Vector3, 4> path{Vector3(5, 0, 0), Vector3(5, 0, 6), Vector3(0.2f, 0, 8), Vector3(0.2f, 0, 20)};
+    ASSERT_TRUE(Physics::RaycastAlong(path, hit, 1u << kTrack));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Box");
+    EXPECT_NEAR(hit.point.z, 9.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 6.0f + glm::length(path[2] - path[1]) + 1.0f, 1e-4f);
+    EXPECT_FALSE(Physics::RaycastAlong(std::span(path).first(2), hit, 1u << kTrack));
+    EXPECT_FALSE(Physics::RaycastAlong(std::span(path).first(1), hit));
 }
 
 TEST(Queries, SphereCastAllIncludesWhatOverlapsAtTheStart) {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace brakmoor {
 namespace {
 
@@ -128,6 +131,62 @@ TEST_F(CameraFacts, AllCamerasComeInDepthOrder) {
     ASSERT_EQ(cameras.size(), 2u);
     EXPECT_EQ(cameras[0], world);
     EXPECT_EQ(cameras[1], gui);
+}
+
+// The curved world: a world point shows where the curved materials draw it, and a
+// screen point's path runs through the world points that show under it.
+class CurvedCamera : public ::testing::Test {
+protected:
+    Engine engine{EngineOptions{}};
+    Camera* camera = nullptr;
+    void SetUp() override {
+        App::Global().SetScreenSize(540, 960);
+        GameObject* object = GameObject::Create("Camera");
+        object->transform()->SetPosition({5.5f, 6, -12});
+        object->transform()->SetRotation(Math::Euler(14, -8, 0));
+        camera = object->AddComponent<Camera>();
+        camera->curve = {0.3f, 1.2f};
+    }
+};
+
+TEST_F(CurvedCamera, BendMatchesTheShaderAndUnbendUndoesIt) {
+    // 30 units ahead of the camera: (0.3, -1.2) * 900 / 1000.
+    const Vector3 world{2, 1, 18};
+    ExpectNear(camera->Bend(world), world + Vector3(0.27f, -1.08f, 0), 1e-4f);
+    ExpectNear(camera->Unbend(camera->Bend(world)), world, 1e-4f);
+    const Vector3 behind{2, 1, -20};
+    ExpectNear(camera->Bend(behind), behind, 0.0f);
+}
+
+TEST_F(CurvedCamera, WorldPointsShowBentUnlessFlat) {
+    const Vector3 world{2, 1, 30};
+    ExpectNear(camera->WorldToScreenPoint(world), camera->WorldToScreenPoint(camera->Bend(world), Camera::Bending::Flat), 1e-3f);
+    // About a unit down at 42 ahead: many pixels on a 960-pixel screen.
+    EXPECT_LT(camera->WorldToScreenPoint(world).y, camera->WorldToScreenPoint(world, Camera::Bending::Flat).y - 20);
+}
+
+TEST_F(CurvedCamera, PathFromAScreenPointPassesThroughTheWorldPointShownThere) {
+    std::array<Vector3, 40> points{};
+    for (const Vector3 world : {Vector3(0, 1, 0), Vector3(2, 1, 30), Vector3(-3, 0.5f, 80), Vector3(4, 2, 150)}) {
+        const int count = camera->ScreenPointToPath(camera->WorldToScreenPoint(world), 2147483648.0f, points);
+        ASSERT_GE(count, 2);
+        float nearest = 1e9f;
+        for (int i = 1; i < count; ++i) {
+            const Vector3 chord = points[i] - points[i - 1];
+            const float t = std::clamp(glm::dot(world - points[i - 1], chord) / glm::dot(chord, chord), 0.0f, 1.0f);
+            nearest = std::min(nearest, glm::length(points[i - 1] + chord * t - world));
+        }
+        EXPECT_LT(nearest, 0.03f) << world.z;
+    }
+}
+
+TEST_F(CurvedCamera, FlatWorldPathIsTheStraightRay) {
+    camera->curve = {0, 0};
+    std::array<Vector3, 8> points{};
+    const Ray ray = camera->ScreenPointToRay({100, 700, 0});
+    ASSERT_EQ(camera->ScreenPointToPath({100, 700, 0}, 500.0f, points), 2);
+    ExpectNear(points[0], ray.origin, 1e-4f);
+    ExpectNear(points[1], ray.GetPoint(500.0f), 1e-2f);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "game/player/helicopter_gun.h"
+
+#include "engine/anim/animation.h"
+#include "engine/anim/animation_state.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/transform.h"
+#include "engine/render/highlight_effect.h"
+#include "engine/render/particle_system.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
+#include "game/progress/local_data_manager.h"
+#include "game/progress/number_handler.h"
+#include "game/track/pool_manager.h"
+
+namespace brakmoor {
+
+void HelicopterGun::Start() {
+    Animation* clips = gunShootAnim.Get();
+    if (!clips) return;
+    if (currGunID == 2) {
+        if (AnimationState* shoot = clips->GetState("Shoot AK")) shoot->speed = 3;
+    } else if (currGunID == 0) {
+        if (AnimationState* shoot = clips->GetState("Shoot")) shoot->speed = 2;
+    }
+}
+
+void HelicopterGun::Fire() {
+    if (GlobalClass::SoundVoulme == 1) {
+        if (AudioSource* sound = gunFireSource.Get()) sound->Play();
+    }
+    if (!isMiniGun) {
+        if (Animation* clips = gunShootAnim.Get()) clips->Play();
+    }
+    PoolManager* pools = PoolManager::Instance();
+    BulletPool* pool = pools ? pools->heliBulletPool() : nullptr;
+    if (pool && gunTipTrans) pool->TakeAt(*gunTipTrans);
+    if (ParticleSystem* flash = muzzleFlash.Get()) flash->Play();
+    ++shots;
+}
+
+void HelicopterGun::RotateBarrel() {
+    if (Transform* rotor = gunRotor.Get()) rotor->Rotate({0, 0, 1}, kBarrelDegreesPerCall);
+}
+
+void HelicopterGun::OnAttackUpgrade() {
+    gunDamage = GamePlayManager::ValueForLevel(GamePlayManager::kHeliGunBaseDmg, LocalDataManager::PlayerLevel() + 1, false);
+    gunDamageString = NumberHandler::GetString(gunDamage);
+    SetHighlight(true);
+    CancelInvoke("DisableHighlight");
+    Invoke("DisableHighlight", kHighlightSeconds);
+}
+
+void HelicopterGun::DisableHighlight() { SetHighlight(false); }
+
+void HelicopterGun::SetHighlight(bool on) {
+    for (const Ref<HighlightEffect>& highlight : gunUpgradeHighlight) {
+        if (HighlightEffect* effect = highlight.Get()) effect->SetHighlighted(on);
+    }
+}
+
+}  // namespace brakmoor
