@@ -9,6 +9,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/ui/ui_refs.h"
 
 #include <string>
 
@@ -32,9 +33,9 @@ void GamePlayScreen::InitScreen() {
     ScreenBase::InitScreen();
     OnScreenLoadComplete();
     RefreshUpgradesData();
-    if (tutorialGO) tutorialGO->SetActive(false);
-    if (startObjects) startObjects->SetActive(true);
-    if (levelOverPopup) levelOverPopup->SetActive(false);
+    SetShown(tutorialGO, false);
+    SetShown(startObjects, true);
+    SetShown(levelOverPopup, false);
 }
 
 void GamePlayScreen::ExitScreen() {
@@ -43,15 +44,15 @@ void GamePlayScreen::ExitScreen() {
 }
 
 void GamePlayScreen::UpdateLevel(int32_t levelno) {
-    if (levelText) levelText->SetText("LEVEL : " + std::to_string(levelno));
+    SetLabel(levelText, "LEVEL : " + std::to_string(levelno));
 }
 
 void GamePlayScreen::SetDistance(int32_t distance) {
-    if (distCoveredTxt) distCoveredTxt->SetText(NumberFormat::Composite("{0} M", {int64_t{distance}}));
+    SetLabel(distCoveredTxt, NumberFormat::Composite("{0} M", {int64_t{distance}}));
 }
 
 void GamePlayScreen::SetCoins(std::string_view _coins) {
-    if (Coins) Coins->SetText(_coins);
+    SetLabel(Coins, _coins);
 }
 
 const std::string& GamePlayScreen::coinsText() const {
@@ -60,7 +61,7 @@ const std::string& GamePlayScreen::coinsText() const {
 }
 
 void GamePlayScreen::SetPlayerHealth(std::string_view health, double value) {
-    if (playerHeathText) playerHeathText->SetText(health);
+    SetLabel(playerHeathText, health);
     if (playerHealthSlider) playerHealthSlider->SetFillAmount(static_cast<float>(value));
 }
 
@@ -71,9 +72,9 @@ void GamePlayScreen::SetDestinationSlider(float value) {
 }
 
 void GamePlayScreen::OnLevelOver(int32_t _level, std::string_view _levelCoins) {
-    if (levelOverLevelTxt) levelOverLevelTxt->SetText("LEVEL " + std::to_string(_level - 1));
-    if (levelOverPopup) levelOverPopup->SetActive(true);
-    if (levelOverCoinsTxt) levelOverCoinsTxt->SetText(_levelCoins);
+    SetLabel(levelOverLevelTxt, "LEVEL " + std::to_string(_level - 1));
+    SetShown(levelOverPopup, true);
+    SetLabel(levelOverCoinsTxt, _levelCoins);
 }
 
 float GamePlayScreen::GetPointForUpgradeLevel(int32_t _level, bool /*log*/) {
@@ -141,6 +142,7 @@ void GamePlayScreen::ButtonTouchUP(Button* /*button*/) { isButtonTouchDown = fal
 void GamePlayScreen::ButtonClick(Button* button) {
     ScreenBase::ButtonClick(button);
     isButtonTouchDown = false;
+    if (!isUpdateInput) return;
     GamePlayManager* flow = m_currBase.Get();
     if (!flow) flow = m_currBase = GamePlayManager::Instance();
     if (!flow || !button) return;
@@ -161,22 +163,22 @@ void GamePlayScreen::ButtonClick(Button* button) {
     if (name == "Start") {
         // While a world loads there is no level to start: the start group stays up.
         if (!flow->IsLevelReady()) return;
-        if (startObjects) startObjects->SetActive(false);
+        SetShown(startObjects, false);
         manager->SendMessage("StartGameplay");
-        if (tutorialGO) tutorialGO->SetActive(true);
+        SetShown(tutorialGO, true);
         // A run that ended early must not hide this run's tutorial.
         CancelInvoke("HideTutorial");
         Invoke("HideTutorial", kTutorialSeconds);
     } else if (name == "Close") {
         // The reward is paid once per popup, however many taps reach the button.
-        if (levelOverPopup && !levelOverPopup->activeSelf()) return;
-        if (levelOverPopup) levelOverPopup->SetActive(false);
+        if (const GameObject* popup = levelOverPopup.Get(); popup && !popup->activeSelf()) return;
+        SetShown(levelOverPopup, false);
         manager->SendMessage("OnClosePopUp");
     }
 }
 
 void GamePlayScreen::HideTutorial() {
-    if (tutorialGO) tutorialGO->SetActive(false);
+    SetShown(tutorialGO, false);
     tutorialShown = true;
 }
 

@@ -6,19 +6,21 @@
 namespace brakmoor {
 
 void ObjectRandomShake::Start() {
-    trans = transform();
-    restScale_ = trans->localScale();
+    Transform* own = transform();
+    trans = own;
+    if (own) restScale_ = own->localScale();
 }
 
 void ObjectRandomShake::Update() {
-    if (!isShakeEnabled || !trans) return;
+    Transform* own = trans.Get();
+    if (!isShakeEnabled || !own) return;
     if (repeatTimeOut > 0 && Time::frameCount() % repeatTimeOut == 0) {
-        trans->SetLocalScale(Vector3(kPulseScale, kPulseScale, 1.0f));
+        own->SetLocalScale(Vector3(kPulseScale, kPulseScale, 1.0f));
         return;
     }
     // Back towards the resting scale, so the pulse repeats instead of sticking.
-    const Vector3 current = trans->localScale();
-    trans->SetLocalScale(current + (restScale_ - current) * 0.15f);
+    const Vector3 current = own->localScale();
+    own->SetLocalScale(current + (restScale_ - current) * 0.15f);
 }
 
 void ObjectRandomShake::DisableShake() { isShakeEnabled = false; }

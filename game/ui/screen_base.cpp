@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/core/main_director.h"
 #include "game/ui/gui_controller.h"
+#include "game/ui/ui_refs.h"
 
 namespace brakmoor {
 
@@ -35,7 +36,7 @@ void ScreenBase::Update() {
 void ScreenBase::InitScreen() { InitScreen(false); }
 
 void ScreenBase::InitScreen(bool isGUITween) {
-    if (screenBaseObj) screenBaseObj->SetActive(true);
+    SetShown(screenBaseObj, true);
     for (const Ref<GuiMove>& element : screenObjects) {
         if (element) element->InitialseCompement(!isGUITween);
     }
@@ -45,7 +46,7 @@ void ScreenBase::InitScreen(bool isGUITween) {
 
 void ScreenBase::InitScreen(const std::string& source) {
     callSource = source;
-    if (screenBaseObj) screenBaseObj->SetActive(true);
+    SetShown(screenBaseObj, true);
     InitScreen(false);
 }
 
@@ -77,7 +78,10 @@ void ScreenBase::ButtonClick(Button* button) {
     if (CheckActive(button) && isLogEnabled) Log::Info("On Button Click: {}", NameOf(button));
 }
 
-bool ScreenBase::isShown() const { return screenBaseObj && screenBaseObj->activeInHierarchy(); }
+bool ScreenBase::isShown() const {
+    const GameObject* root = screenBaseObj.Get();
+    return root && root->activeInHierarchy();
+}
 
 void ScreenBase::InitScreenByName(const MessageArg& argument) {
     switch (argument.kind()) {

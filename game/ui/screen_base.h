@@ -3,7 +3,9 @@
 // content. Opening shows the content and places its GuiMove elements; input is accepted
 // 0.1 s after the screen reports its load complete; closing hides it again. Buttons
 // reach the screen through ButtonTouchDown, ButtonTouchUP and ButtonClick, bound in
-// data, and are told apart by identity or by scene-object name.
+// data, and are told apart by identity or by scene-object name. Until input is accepted
+// a click is logged and goes no further, so a tap meant for what was there before never
+// acts on a screen still opening.
 
 #include "engine/core/message_arg.h"
 #include "engine/core/reflect.h"

@@ -26,35 +26,33 @@ void ScreenFade::ShowFadeOutEffect() {
 
 bool ScreenFade::isFading() const { return running_ && Engine::Instance().routines().IsRunning(running_); }
 
-float ScreenFade::alpha() const { return thisImage ? thisImage->color().a : 0.0f; }
+float ScreenFade::alpha() const {
+    const Image* image = thisImage.Get();
+    return image ? image->color().a : 0.0f;
+}
 
 void ScreenFade::StopCurrent() {
     if (running_) StopRoutine(running_);
     running_ = {};
 }
 
-void ScreenFade::SetAlpha(float alpha) {
-    Color color = thisImage->color();
-    color.a = alpha;
-    thisImage->SetColor(color);
+bool ScreenFade::StepAlpha(float change) {
+    Image* image = thisImage.Get();
+    if (!image) return false;
+    Color color = image->color();
+    color.a += change;
+    image->SetColor(color);
+    return true;
 }
 
 Routine ScreenFade::FadeIn() {
-    if (!thisImage) co_return;
-    thisImage->SetEnabled(true);
-    while (thisImage && thisImage->color().a < 1.0f) {
-        SetAlpha(thisImage->color().a + fadeRate);
-        co_await NextFrame();
-    }
+    if (Image* image = thisImage.Get()) image->SetEnabled(true);
+    while (alpha() < 1.0f && StepAlpha(fadeRate)) co_await NextFrame();
 }
 
 Routine ScreenFade::FadeOut() {
-    if (!thisImage) co_return;
-    while (thisImage && thisImage->color().a > 0.0f) {
-        SetAlpha(thisImage->color().a - fadeRate);
-        co_await NextFrame();
-    }
-    if (thisImage) thisImage->SetEnabled(false);
+    while (alpha() > 0.0f && StepAlpha(-fadeRate)) co_await NextFrame();
+    if (Image* image = thisImage.Get()) image->SetEnabled(false);
 }
 
 }  // namespace brakmoor

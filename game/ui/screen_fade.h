@@ -29,7 +29,8 @@ private:
     Routine FadeIn();
     Routine FadeOut();
     void StopCurrent();
-    void SetAlpha(float alpha);
+    // False when the overlay has no image to step.
+    bool StepAlpha(float change);
 
     Ref<Image> thisImage;
     RoutineHandle running_;

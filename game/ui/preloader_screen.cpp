@@ -1,0 +1,38 @@
+#include "game/ui/preloader_screen.h"
+
+#include "engine/platform/app.h"
+#include "game/core/global_class.h"
+#include "game/core/main_director.h"
+#include "game/core/manager_instance.h"
+
+namespace brakmoor {
+
+void PreloaderScreen::Awake() {
+    Invoke("loadMainGame", startingDelay);
+    ScreenBase::Awake();
+    InitScreen();
+}
+
+PreloaderScreen* PreloaderScreen::instance() { return FindManager(_instance); }
+
+void PreloaderScreen::InitScreen() {
+    ScreenBase::InitScreen(false);
+    OnScreenLoadComplete();
+}
+
+void PreloaderScreen::loadMainGame() { isPreloaderTimeOut = true; }
+
+void PreloaderScreen::UpdateLoop() {
+    if (!isPreloaderTimeOut) return;
+    // Cleared first: the load is asked for once.
+    isPreloaderTimeOut = false;
+    if (MainDirector* director = MainDirector::Instance()) director->LoadData();
+    ExitScreen();
+}
+
+void PreloaderScreen::ButtonClick(Button* button) {
+    ScreenBase::ButtonClick(button);
+    if (isUpdateInput && button && button->name() == "More Games") App::Instance().OpenURL(GlobalClass::moreGamesAndroid);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,46 @@
+#include "tests/game/ui/menu_start.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game/ui/game_play_screen.h"
+#include "game/ui/gui_move.h"
+#include "tests/support/input_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+
+MenuStart::MenuStart(const std::string& storePath) : GameStart(storePath) {}
+
+bool MenuStart::ReachMenu() {
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    if (!screen) return false;
+    // 1.5 s of preloader, the load, the hand-over and the screen's open delay.
+    return game().StepUntil([&] { return screen->isUpdateInput; }, 200);
+}
+
+bool MenuStart::WaitForInput(const ScreenBase& screen) {
+    return game().StepUntil([&] { return screen.isUpdateInput; }, 30) && (game().Step(25), true);
+}
+
+GameObject* MenuStart::Ui(std::string_view path) { return game().Find(std::string(kScreens) + std::string(path)); }
+
+Vector2 MenuStart::PointIn(std::string_view path, float fx, float fy) {
+    GameObject* object = Ui(path);
+    RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!element) {
+        ADD_FAILURE() << "no UI element at " << path;
+        return Vector2(-1.0f);
+    }
+    UiSystem& ui = UiSystem::Instance();
+    ui.Layout(false);
+    const Rect& rect = element->rect();
+    Vector2 point(-1.0f);
+    EXPECT_TRUE(ui.LocalToScreen(*element, {rect.x + rect.width * fx, rect.y + rect.height * fy}, point)) << path;
+    return point;
+}
+
+bool MenuStart::TapUi(std::string_view path) { return TapObject(game(), std::string(kScreens) + std::string(path)); }
+
+}  // namespace brakmoor
