@@ -4,6 +4,7 @@
 #include "game/core/global_class.h"
 #include "game/core/main_director.h"
 #include "game/core/manager_instance.h"
+#include "game/ui/ui_refs.h"
 
 namespace brakmoor {
 
@@ -30,9 +31,14 @@ void PreloaderScreen::UpdateLoop() {
     ExitScreen();
 }
 
+void PreloaderScreen::ExitScreen() {
+    ScreenBase::ExitScreen();
+    SetShown(screenBaseObj, false);
+}
+
 void PreloaderScreen::ButtonClick(Button* button) {
     ScreenBase::ButtonClick(button);
-    if (isUpdateInput && button && button->name() == "More Games") App::Instance().OpenURL(GlobalClass::moreGamesAndroid);
+    if (isUpdateInput && button && button->name() == "More Games") App::Global().OpenURL(GlobalClass::moreGamesAndroid);
 }
 
 }  // namespace brakmoor

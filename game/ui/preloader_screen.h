@@ -20,6 +20,9 @@ public:
     using ScreenBase::InitScreen;
     void InitScreen() override;
     void ButtonClick(Button* button) override;
+    // Hides its content too: it opens shown, and must never cover the game should nothing
+    // destroy it after the load.
+    void ExitScreen() override;
 
 protected:
     void UpdateLoop() override;

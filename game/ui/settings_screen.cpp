@@ -3,7 +3,7 @@
 #include "game/core/global_class.h"
 #include "game/core/manager_instance.h"
 #include "game/progress/local_data_manager.h"
-//AUDIO#include "game/services/audio_manager.h"
+#include "game/services/audio_manager.h"
 
 #include <cstdint>
 
@@ -29,7 +29,7 @@ void SettingsScreen::ButtonClick(Button* button) {
 void SettingsScreen::OnSoundSliderMove() {
     if (const Slider* sound = soundSlider.Get()) GlobalClass::SoundVoulme = static_cast<int32_t>(sound->value());
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SaveSounds();
-    //AUDIO if (AudioManager* audio = AudioManager::Instance()) audio->PlayMuteBG();
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMuteBG();
 }
 
 void SettingsScreen::OnMusicSliderMove() {

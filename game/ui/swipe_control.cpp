@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
-#include "engine/render/gui.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
@@ -149,7 +149,7 @@ float SwipeControl::SmoothDamp(float current, float target, float& velocity, flo
 void SwipeControl::OnGUI() {
     if (!debug || Input::touchCount() == 0) return;
     const Vector2 first = Input::GetTouch(0).position;
-    const float screenHeight = static_cast<float>(App::Instance().screenHeight());
+    const float screenHeight = static_cast<float>(App::Global().screenHeight());
     GUI::Label(Rect(first.x + 15.0f, screenHeight - first.y - 60.0f, 200.0f, 100.0f),
                fmt::format("pos : ({:.1f}, {:.1f})", pos.x, pos.y));
 }

@@ -37,6 +37,8 @@ void WorldSelectionScreen::InitScreen(const std::string& _callSource) {
     if (tile) {
         FrameTile(*tile);
         if (SwipeControl* strip = pager.Get()) {
+            // Also the start: the pager sets itself up on its first frame, after this.
+            strip->startValue = current;
             strip->currentValue = current;
             strip->smoothValue = static_cast<float>(current);
         }

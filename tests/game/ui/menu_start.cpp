@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/gui_move.h"
+#include "game/ui/preloader_screen.h"
 #include "tests/support/input_driver.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,14 @@
 namespace brakmoor {
 
 MenuStart::MenuStart(const std::string& storePath) : GameStart(storePath) {}
+
+bool MenuStart::RunPreloader() {
+    PreloaderScreen* preloader = PreloaderScreen::instance();
+    if (!preloader) return false;
+    Ref<PreloaderScreen> kept = preloader;
+    game().StepUntil([&] { return preloader->isUpdateInput; }, 20);
+    return game().StepUntil([&] { return !kept || !kept->isUpdateInput; }, 120);
+}
 
 bool MenuStart::ReachMenu() {
     GamePlayScreen* screen = GamePlayScreen::Instance();

@@ -20,6 +20,8 @@ public:
 
     explicit MenuStart(const std::string& storePath);
 
+    // Runs the preloader until it has asked for the saved progress; false if it never did.
+    bool RunPreloader();
     // Through the preloader to the gameplay screen accepting input; false if it never did.
     bool ReachMenu();
     // Steps until the screen takes input (its open delay and moves are over).
