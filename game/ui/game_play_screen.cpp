@@ -21,6 +21,20 @@ void GamePlayScreen::Awake() {
     initPos = transform()->localPosition();
     m_currBase = GamePlayManager::Instance();
     runnerIconPos = Vector3(0.0f, kRunnerY, 0.0f);
+    for (int i = 0; i < 4; ++i) {
+        const Button* button = UpgradeButton(i + 1);
+        if (const Graphic* graphic = button ? button->targetGraphic() : nullptr) baseColors_[i] = graphic->color();
+    }
+}
+
+Button* GamePlayScreen::UpgradeButton(int number) const {
+    const Ref<Button>* buttons[] = {&incUpgrade1, &incUpgrade2, &incUpgrade3, &incUpgrade4};
+    return number >= 1 && number <= 4 ? buttons[number - 1]->Get() : nullptr;
+}
+
+Image* GamePlayScreen::UpgradeFill(int number) const {
+    const Ref<Image>* fills[] = {&upgrade1FillImage, &upgrade2FillImage, &upgrade3FillImage, &upgrade4FillImage};
+    return number >= 1 && number <= 4 ? fills[number - 1]->Get() : nullptr;
 }
 
 GamePlayScreen* GamePlayScreen::Instance() { return FindManager(_instance); }
@@ -93,8 +107,6 @@ void GamePlayScreen::RefreshUpgradesData() {
     if (!upgrades) return;
     const int32_t bases[] = {GlobalClass::baseHealth, GlobalClass::baseGunDmg, GlobalClass::baseSwdDmg};
     Text* values[] = {upgrade1LevelText, upgrade2LevelText, upgrade3LevelText, upgrade4LevelText};
-    Button* buttons[] = {incUpgrade1, incUpgrade2, incUpgrade3, incUpgrade4};
-    Image* fills[] = {upgrade1FillImage, upgrade2FillImage, upgrade3FillImage, upgrade4FillImage};
     const int64_t credit = LocalDataManager::PlayerCredit();
     for (int i = 0; i < 4; ++i) {
         const int32_t level = upgrades->currUpgrade(i + 1);
@@ -105,35 +117,42 @@ void GamePlayScreen::RefreshUpgradesData() {
     }
     for (int i = 0; i < 4; ++i) {
         const int64_t price = upgrades->nextUpgradeCost(i + 1);
-        RefreshUpgrade(buttons[i], fills[i], upgrades->currUpgrade(i + 1), price, price < credit);
+        RefreshUpgrade(i + 1, upgrades->currUpgrade(i + 1), price, price < credit);
     }
 }
 
-void GamePlayScreen::RefreshUpgrade(Button* button, Image* fill, int32_t level, int64_t price, bool affordable) {
+void GamePlayScreen::RefreshUpgrade(int number, int32_t level, int64_t price, bool affordable) {
+    Button* button = UpgradeButton(number);
+    Image* fill = UpgradeFill(number);
     if (fill) fill->SetFillAmount(GetPointForUpgradeLevel(level));
     Text* label = button ? button->GetComponentInChildren<Text>(true) : nullptr;
     if (price != 0) {
         if (label) label->SetText(NumberHandler::GetString(price));
-        SetUpgradeButton(button, affordable);
+        SetUpgradeButton(number, affordable);
         return;
     }
-    SetUpgradeButton(button, false);
+    SetUpgradeButton(number, false);
     if (label) label->SetText("MAX");
     if (fill) fill->SetFillAmount(1.0f);
 }
 
-void GamePlayScreen::SetUpgradeButton(Button* button, bool status) {
+// Disabling the component keeps the button visible and still under the finger, so a
+// press on a greyed button is taken by the UI and reaches nothing below.
+void GamePlayScreen::SetUpgradeButton(int number, bool status) {
+    Button* button = UpgradeButton(number);
     if (!button) return;
     button->SetEnabled(status);
     if (Graphic* graphic = button->targetGraphic()) {
-        graphic->SetColor(status ? GlobalClass::enableColor : GlobalClass::disableColor);
+        const Color& base = baseColors_[number - 1];
+        const Color& tint = status ? GlobalClass::enableColor : GlobalClass::disableColor;
+        graphic->SetColor(Color(base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a));
     }
 }
 
-void GamePlayScreen::SetUpgrade1Button(bool status) { SetUpgradeButton(incUpgrade1, status); }
-void GamePlayScreen::SetUpgrade2Button(bool status) { SetUpgradeButton(incUpgrade2, status); }
-void GamePlayScreen::SetUpgrade3Button(bool status) { SetUpgradeButton(incUpgrade3, status); }
-void GamePlayScreen::SetUpgrade4Button(bool status) { SetUpgradeButton(incUpgrade4, status); }
+void GamePlayScreen::SetUpgrade1Button(bool status) { SetUpgradeButton(1, status); }
+void GamePlayScreen::SetUpgrade2Button(bool status) { SetUpgradeButton(2, status); }
+void GamePlayScreen::SetUpgrade3Button(bool status) { SetUpgradeButton(3, status); }
+void GamePlayScreen::SetUpgrade4Button(bool status) { SetUpgradeButton(4, status); }
 
 void GamePlayScreen::ButtonTouchDown(Button* /*button*/) { isButtonTouchDown = true; }
 
@@ -146,16 +165,14 @@ void GamePlayScreen::ButtonClick(Button* button) {
     GamePlayManager* flow = m_currBase.Get();
     if (!flow) flow = m_currBase = GamePlayManager::Instance();
     if (!flow || !button) return;
-    GameObject* manager = flow->gameObject();
-    manager->SendMessage("OnButtonClick");
+    GamePlayManager::OnButtonClick();
     const int upgrade = button == incUpgrade1.Get()   ? 1
                         : button == incUpgrade2.Get() ? 2
                         : button == incUpgrade3.Get() ? 3
                         : button == incUpgrade4.Get() ? 4
                                                       : 0;
     if (upgrade != 0) {
-        static constexpr std::string_view kUpgrades[] = {"OnUpgrade1", "OnUpgrade2", "OnUpgrade3", "OnUpgrade4"};
-        manager->SendMessage(kUpgrades[upgrade - 1]);
+        flow->OnUpgrade(upgrade);
         RefreshUpgradesData();
         return;
     }
@@ -164,7 +181,7 @@ void GamePlayScreen::ButtonClick(Button* button) {
         // While a world loads there is no level to start: the start group stays up.
         if (!flow->IsLevelReady()) return;
         SetShown(startObjects, false);
-        manager->SendMessage("StartGameplay");
+        flow->StartGameplay();
         SetShown(tutorialGO, true);
         // A run that ended early must not hide this run's tutorial.
         CancelInvoke("HideTutorial");
@@ -173,7 +190,7 @@ void GamePlayScreen::ButtonClick(Button* button) {
         // The reward is paid once per popup, however many taps reach the button.
         if (const GameObject* popup = levelOverPopup.Get(); popup && !popup->activeSelf()) return;
         SetShown(levelOverPopup, false);
-        manager->SendMessage("OnClosePopUp");
+        flow->OnClosePopUp();
     }
 }
 

@@ -84,8 +84,10 @@ public:
 
 private:
     void HideTutorial();
-    void SetUpgradeButton(Button* button, bool status);
-    void RefreshUpgrade(Button* button, Image* fill, int32_t level, int64_t price, bool affordable);
+    void SetUpgradeButton(int number, bool status);
+    void RefreshUpgrade(int number, int32_t level, int64_t price, bool affordable);
+    Button* UpgradeButton(int number) const;
+    Image* UpgradeFill(int number) const;
 
     static inline Ref<GamePlayScreen> _instance;
     Ref<Text> Coins;
@@ -93,6 +95,8 @@ private:
     Vector3 initPos{0.0f};
     Vector3 runnerIconPos{0.0f};
     Ref<GamePlayManager> m_currBase;
+    // The upgrade buttons' own colours, which the enable and disable tints multiply.
+    Color baseColors_[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
 };
 
 BRAKMOOR_COMPONENT(GamePlayScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(tutorialGO), BRAKMOOR_FIELD(startObjects),

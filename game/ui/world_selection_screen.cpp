@@ -82,7 +82,7 @@ void WorldSelectionScreen::SetCarFrom(const MessageArg& argument) {
 void WorldSelectionScreen::SetCurrPlayerCar(CarScreenDef* _def) {
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetWorld(_def->index);
     FrameTile(*_def);
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->gameObject()->SendMessage("SetWorld", _def->index + 1);
+    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->SetWorld(_def->index + 1);
     ExitScreen();
 }
 
@@ -95,9 +95,7 @@ void WorldSelectionScreen::Buy() {
         SetCar(def);
         return;
     }
-    if (GamePlayManager* flow = GamePlayManager::Instance()) {
-        flow->gameObject()->SendMessage("SetCredit", -static_cast<int64_t>(def->unlockCost));
-    }
+    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->SetCredit(-static_cast<int64_t>(def->unlockCost));
     if (LocalDataManager* data = LocalDataManager::Instance()) data->UnlockWorld(def->index);
     SetCurrPlayerCar(def);
     def->OnUnlock();
