@@ -15,7 +15,7 @@ namespace brakmoor {
 namespace {
 
 constexpr const char* kDialog = "WorldSelection/Content/Dialog";
-constexpr const char* kPass = "WorldSelection/Content/Strip/Ashen Pass";
+constexpr const char* kPass = "WorldSelection/Content/Strip/Canyon";
 
 class WorldSelection : public testing::Test {
 protected:
@@ -59,7 +59,7 @@ TEST_F(WorldSelection, OpeningFramesTheCurrentWorldAndStaysOpen) {
     Open();
     start->game().Step(30);
     EXPECT_TRUE(screen->isShown());
-    ASSERT_EQ(screen->tiles().size(), 3u);
+    ASSERT_EQ(screen->tiles().size(), 4u);
     EXPECT_EQ(screen->selectRect->anchoredPosition(), Tile(0).thisRect->anchoredPosition());
     EXPECT_TRUE(Tile(0).isUnlocked);
     EXPECT_FALSE(Tile(1).isUnlocked);
@@ -73,9 +73,8 @@ TEST_F(WorldSelection, ASwipePagesTheTilesAndSnaps) {
     EXPECT_NEAR(screen->pager->smoothValue, 1.0f, 0.01f);
     EXPECT_NEAR(screen->tileStrip->anchoredPosition().x, -screen->tileSpacing, 5.0f);
     EXPECT_FALSE(Shown(kDialog)) << "the finger lifted over a tile, but it was a swipe";
-    SwipeToNext();
-    SwipeToNext();
-    EXPECT_EQ(screen->pager->currentValue, 2) << "no page past the last world";
+    for (int i = 0; i < 3; ++i) SwipeToNext();
+    EXPECT_EQ(screen->pager->currentValue, 3) << "no page past the last world";
 }
 
 TEST_F(WorldSelection, TooFewCoinsOffersOnlyOkay) {
@@ -86,7 +85,7 @@ TEST_F(WorldSelection, TooFewCoinsOffersOnlyOkay) {
     ASSERT_TRUE(Shown(kDialog));
     EXPECT_TRUE(Shown("WorldSelection/Content/Dialog/Box/Okay"));
     EXPECT_FALSE(Shown("WorldSelection/Content/Dialog/Box/YesNo"));
-    EXPECT_EQ(screen->purchaseText->text(), "Purchase Ashen Pass \n for 2500 coins");
+    EXPECT_EQ(screen->purchaseText->text(), "Purchase Canyon \n for 2500 coins");
     ASSERT_TRUE(start->TapUi("WorldSelection/Content/Dialog/Box/Okay/OkayGo"));
     EXPECT_FALSE(Shown(kDialog));
     EXPECT_EQ(LocalDataManager::PlayerCredit(), 2499);
