@@ -43,6 +43,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 RoutineScheduler::RoutineScheduler(const TimeState& time) : time_(time) {
     tasks_.reserve(256);
+    free_.reserve(256);
     tasks_.emplace_back();
     current = this;
 }
@@ -68,6 +69,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     } else {
         index = static_cast<uint32_t>(tasks_.size());
         tasks_.emplace_back();
+        // Every slot can come back at once: the free list grows with the slots, not
+        // later, when a routine ends during play.
+        if (free_.capacity() < tasks_.capacity()) free_.reserve(tasks_.capacity());
     }
     Task& task = tasks_[index];
     task.root = routine.Release();
