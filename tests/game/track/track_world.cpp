@@ -3,6 +3,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/track/platform.h"
 #include "game/track/platform_pool.h"
+#include "game/ui/preloader_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ TrackWorld::TrackWorld(Options options) {
         return;
     }
     data->UseStore(store_);
+    // The world is loaded by hand below: the preloader's start-up hand-over would load it
+    // again over the test's objects.
+    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
     data->SetPlatType(options.savedTrackType);
     LocalDataManager::GetPlayerData()->playerLevel = options.savedLevel;
     game_->Step(1);
