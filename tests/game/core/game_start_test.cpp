@@ -16,6 +16,7 @@
 #include "game/track/platform.h"
 #include "game/track/platform_pool.h"
 #include "game/track/platform_spawner.h"
+#include "game/ui/preloader_screen.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ protected:
         store.OpenInMemory();
         ASSERT_NE(LocalDataManager::Instance(), nullptr);
         LocalDataManager::Instance()->UseStore(store);
+        // LoadWorld starts the game by hand; the preloader would start it again at 1.5 s.
+        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
         game.Step(1);
     }
 
