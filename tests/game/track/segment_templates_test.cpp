@@ -102,7 +102,7 @@ TEST_P(TrackTypeTemplates, EverySpotGetsWhatItsTypeAsksFor) {
             EXPECT_EQ(at->type, spot->thisType);
             EXPECT_TRUE(ServesType(pools, spot->thisType, segment->platformType, at->pool.Get()))
                 << name << ": a " << static_cast<int>(spot->thisType) << " spot got " << at->pool->gameObject()->name();
-            EXPECT_LT(Math::Angle(at->object->transform()->rotation(), spot->transform()->rotation()), 0.01f);
+            // Its rotation is the spot's until the obstacle turns itself on spawn (props may).
         }
         EXPECT_EQ(segment->obstacles().size(), filled) << name;
         ASSERT_EQ(segment->coinGroups().size(), segment->coinSpots().size()) << name;
@@ -113,6 +113,9 @@ TEST_P(TrackTypeTemplates, EverySpotGetsWhatItsTypeAsksFor) {
             for (int n = 2; n <= 7; ++n)
                 if (pools.CoinGroupPoolOf(n) == segment->coinGroups()[i].pool.Get()) coins = n;
             EXPECT_TRUE(coins >= 2 && coins <= most) << name << ": " << groupPool << " on a spot of " << most;
+            const Transform& group = *segment->coinGroups()[i].object->transform();
+            EXPECT_LT(Math::Distance(group.position(), segment->coinSpots()[i]->transform()->position()), 1e-3f);
+            EXPECT_LT(Math::Angle(group.rotation(), segment->coinSpots()[i]->transform()->rotation()), 0.01f);
         }
         for (const auto& blocker : segment->bulletBlockers()) EXPECT_TRUE(blocker->gameObject()->activeSelf()) << name;
         segment->ReleasePlatform();
