@@ -12,6 +12,10 @@
 #include "engine/physics/collider.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
+#include "game/track/platform.h"
+#include "game/track/platform_spawner.h"
+#include "game/track/pool_manager.h"
+#include "game/ui/game_play_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +104,7 @@ void Player::OnStartGame() {
     isMenuIdle = false;
     StopRoutine(regeneration_);
     StopRoutine(menuIdleRoutine_);
+    if (PoolManager* pools = PoolManager::Instance()) pools->SetPlayerBulletPool(0);
     StopRoutine(turnToRun_);
     turnToRun_ = StartRoutine(TurnToRun());
 }
@@ -172,8 +177,26 @@ void Player::SetToRun() {
 
 void Player::Update() {
     if (!isActive) return;
-    if (!GlobalClass::isBossFight && state == PlayerState::Running) RotateToTarget(nullptr);
+    if (!GlobalClass::isBossFight) {
+        Move();
+        if (state == PlayerState::Running) RotateToTarget(nullptr);
+    }
     StepFlash();
+}
+
+void Player::Move() {
+    const float z = thisTrans->position().z;
+    actualDistCovered = z - distCoveredAdjust;
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    if (!screen) return;
+    screen->SetDistance(static_cast<int32_t>(z));
+    if (const PlatformSpawner* spawner = PlatformSpawner::Instance()) {
+        screen->SetDestinationSlider(actualDistCovered / spawner->GetDistToBoss());
+    }
+}
+
+void Player::OpenNearestBlocker() {
+    if (Platform* segment = currPlatform.Get()) segment->DisableBulletBlocker(thisTrans->position());
 }
 
 void Player::RotateToTarget(const Transform* point) {
@@ -192,6 +215,14 @@ void Player::OnTriggerEnter(Collider& other) {
     if (volume->CompareTag("SlideObstacle")) {
         if (state == PlayerState::Running && tpInput) tpInput->Slide();
         return;
+    }
+    const std::string& name = volume->name();
+    if (name == "BeginTrigger") {
+        currPlatform = volume->GetComponentInParent<Platform>();
+    } else if (name == "EndTrigger") {
+        if (PlatformSpawner* spawner = PlatformSpawner::Instance()) spawner->SpawnPlatform();
+    } else if (name == "BossTrigger") {
+        if (GamePlayManager* flow = GamePlayManager::Instance()) flow->BeginBossFight();
     }
 }
 
