@@ -9,6 +9,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/services/cross_promotion_screen.h"
 #include "game/ui/ui_refs.h"
 
 #include <string>
@@ -186,6 +187,10 @@ void GamePlayScreen::ButtonClick(Button* button) {
         // A run that ended early must not hide this run's tutorial.
         CancelInvoke("HideTutorial");
         Invoke("HideTutorial", kTutorialSeconds);
+    } else if (name == "More") {
+        // The links screen is a root of its own in the start-up scene, out of reach of a
+        // binding in this screen's file.
+        if (CrossPromotionScreen* links = CrossPromotionScreen::instance()) links->InitScreen();
     } else if (name == "Close") {
         // The reward is paid once per popup, however many taps reach the button.
         if (const GameObject* popup = levelOverPopup.Get(); popup && !popup->activeSelf()) return;

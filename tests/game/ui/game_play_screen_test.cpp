@@ -12,6 +12,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
+#include "game/services/cross_promotion_screen.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/settings_screen.h"
 #include "game/ui/world_selection_screen.h"
@@ -190,6 +191,15 @@ TEST_F(GamePlay, TheMenuLeadsToWorldsAndSettingsAndBack) {
     ASSERT_TRUE(start->TapUi("Settings/Content/Box/Back"));
     EXPECT_FALSE(settings->isShown());
     EXPECT_TRUE(screen->isShown());
+
+    ASSERT_TRUE(start->TapUi("GamePlay/Content/StartGroup/More"));
+    CrossPromotionScreen* links = CrossPromotionScreen::instance();
+    ASSERT_NE(links, nullptr);
+    EXPECT_TRUE(links->isShown());
+    ASSERT_TRUE(start->WaitForInput(*links));
+    PressBack(start->game());
+    start->game().Step(2);
+    EXPECT_FALSE(links->isShown());
 }
 
 }  // namespace

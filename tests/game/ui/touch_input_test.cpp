@@ -42,6 +42,15 @@ protected:
     }
     void TearDown() override { TouchScript::ResetShared(); }
 
+    // Drag tracking on, a finger pressed beside the left box and moved onto it.
+    void DragOntoLeft(ScriptedInput& input) {
+        TouchScript::isDragEnabled = true;
+        input.Press(0, leftPoint + Vector2(0, 40));
+        game->Step();
+        input.MoveTo(0, leftPoint);
+        game->Step(2);
+    }
+
     static Vector2 Screen(GameObject* object) {
         return Vector2(Camera::main()->WorldToScreenPoint(object->transform()->position()));
     }
@@ -96,12 +105,8 @@ TEST_F(TouchInput, ATouchBeganOverNothingClicksTheEarlierObjectUntilCleared) {
 }
 
 TEST_F(TouchInput, DragTrackingFollowsThePointerAndEndsWithIt) {
-    TouchScript::isDragEnabled = true;
     ScriptedInput input;
-    input.Press(0, leftPoint + Vector2(0, 40));
-    game->Step();
-    input.MoveTo(0, leftPoint);
-    game->Step(2);
+    DragOntoLeft(input);
     EXPECT_EQ(TouchScript::DragObject.Get(), left);
     input.MoveTo(0, rightPoint);
     game->Step(2);
@@ -112,12 +117,8 @@ TEST_F(TouchInput, DragTrackingFollowsThePointerAndEndsWithIt) {
 }
 
 TEST_F(TouchInput, APopupSuspendsDragTracking) {
-    TouchScript::isDragEnabled = true;
     ScriptedInput input;
-    input.Press(0, leftPoint + Vector2(0, 40));
-    game->Step();
-    input.MoveTo(0, leftPoint);
-    game->Step(2);
+    DragOntoLeft(input);
     ASSERT_EQ(TouchScript::DragObject.Get(), left);
     TouchScript::SetPopUpPresent(true);
     game->Step();
