@@ -4,6 +4,8 @@
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "game/core/global_class.h"
+#include "game/player/bullet.h"
+#include "game/track/pool_manager.h"
 
 namespace brakmoor {
 
@@ -11,8 +13,12 @@ void PlayerGun::Fire(int64_t _gunDamage, const std::string& _gunDamageString) {
     if (GlobalClass::SoundVoulme == 1) {
         if (AudioSource* sound = gunFireSource.Get()) sound->Play();
     }
-    (void)_gunDamage;
-    (void)_gunDamageString;
+    Transform* tip = gunTipTrans ? gunTipTrans.Get() : transform();
+    // The soldier and the helicopter share bullet pool 0.
+    PoolManager* pools = PoolManager::Instance();
+    if (Bullet* bullet = pools ? pools->GetHelicopterBullet(*tip) : nullptr) {
+        bullet->Fire(_gunDamage, _gunDamageString, true);
+    }
     if (ParticleSystem* flash = muzzleFlash.Get()) flash->Play();
 }
 

@@ -11,6 +11,7 @@
 #include "game/core/global_class.h"
 #include "game/core/saturating.h"
 #include "game/player/health_gain.h"
+#include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
 #include "game/progress/number_handler.h"
 #include "game/ui/game_play_screen.h"
@@ -88,6 +89,7 @@ void Player::Die() {
     isActive = false;
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
     Trigger("Death");
+    if (HelicopterController* heli = HelicopterController::Instance()) heli->OnPlayerDead();
     HideFlash();
     Invoke("OnFadeOut", kFadeOutDelay);
 }
