@@ -99,7 +99,9 @@ void Player::OnFadeOut() {
     Invoke("OnPlayerDeath", kPlayerDeathDelay);
 }
 
-void Player::OnPlayerDeath() {}
+void Player::OnPlayerDeath() {
+    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->EndGameplay();
+}
 
 void Player::ContinueGame() {
     isActive = true;

@@ -9,6 +9,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/prefs.h"
 #include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
 #include "game/core/level_manager.h"
 #include "game/core/main_director.h"
 #include "game/player/player.h"
@@ -78,6 +79,34 @@ TEST_F(GameStartTest, StartSendsTheSoldierDownTheTrack) {
     ASSERT_TRUE(game.StepUntil([&] { return soldier->state == PlayerState::Running; }, 300));
     game.Step(45);
     EXPECT_GT(soldier->transform()->position().z, startZ + 5.0f);
+}
+
+TEST_F(GameStartTest, ADeathResetsTheLevelToItsMenuAndASecondStartRuns) {
+    LoadWorld();
+    Player* soldier = flow->GetPlayer();
+    ASSERT_NE(soldier, nullptr);
+    const Vector3 start = LevelManager::Instance()->playerStartPos->position();
+    flow->StartGameplay();
+    ASSERT_TRUE(game.StepUntil([&] { return soldier->state == PlayerState::Running; }, 300));
+    game.Step(45);
+    flow->BeginBossFight();
+    soldier->ApplyDamage(soldier->maxHP * 10);
+    EXPECT_TRUE(GlobalClass::isBossFight);
+    // 2 s to the fade, 1 s more to the reset; the flag stays up until then.
+    game.Step(130);
+    EXPECT_TRUE(GlobalClass::isBossFight);
+    EXPECT_FALSE(flow->IsInvoking("OnFadeOut"));
+    game.Step(10);
+    EXPECT_FALSE(GlobalClass::isBossFight);
+    EXPECT_TRUE(flow->IsInvoking("OnFadeOut"));
+    EXPECT_LT(Math::Distance(soldier->transform()->position(), start), 1e-3f);
+    EXPECT_EQ(soldier->state, PlayerState::MenuIdle);
+    EXPECT_EQ(game.engine().scenes().activeSceneName(), "world_1");
+
+    flow->StartGameplay();
+    ASSERT_TRUE(game.StepUntil([&] { return soldier->state == PlayerState::Running; }, 300));
+    game.Step(45);
+    EXPECT_GT(soldier->transform()->position().z, start.z + 2.0f);
 }
 
 }  // namespace
