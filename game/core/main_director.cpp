@@ -8,6 +8,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/ui/game_play_screen.h"
+#include "game/ui/preloader_screen.h"
 
 #include <vector>
 
@@ -37,6 +38,12 @@ bool MainDirector::IsWideScreen(int width, int height) {
 }
 
 void MainDirector::LoadData() {
+    // Start-up runs once: a second call would load the world over the running game.
+    if (dataLoadAsked) {
+        Log::WarningFor(this, "MainDirector: the saved progress is loaded already");
+        return;
+    }
+    dataLoadAsked = true;
     if (LocalDataManager* data = LocalDataManager::Instance()) {
         data->InitLocalDataManager();
         return;
@@ -52,7 +59,9 @@ void MainDirector::OnDataLoadComplete() {
     } else {
         Log::ErrorFor(this, "MainDirector: no GamePlayManager to start");
     }
-    if (screenFade) screenFade->ShowFadeOutEffect();
+    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+    ScreenFade* fade = screenFade ? screenFade.Get() : ScreenFade::screenFade.Get();
+    if (fade) fade->ShowFadeOutEffect();
     // After the flow is initialised, so the screen shows the loaded balance.
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->InitScreen();
 }

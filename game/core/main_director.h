@@ -17,7 +17,7 @@ class MainDirector : public Component {
 public:
     static constexpr std::string_view kPersistentTag = "DoNotDestroy";
 
-    Ref<ScreenFade> screenFade;  // cleared once at the end of start-up
+    Ref<ScreenFade> screenFade;  // cleared once at the end of start-up; the shared one when unset
     bool isGameLoad = false;
     // The screen opened last; written by every screen as it opens.
     static inline Ref<ScreenBase> _currentScreen;
@@ -37,6 +37,7 @@ public:
 
 private:
     static Ref<MainDirector> _instance;
+    bool dataLoadAsked = false;
 };
 
 BRAKMOOR_COMPONENT(MainDirector, BRAKMOOR_FIELD(screenFade), BRAKMOOR_FIELD(isGameLoad), BRAKMOOR_METHOD(LoadData), BRAKMOOR_METHOD(OnDataLoadComplete),
