@@ -10,6 +10,7 @@
 #include "game/core/game_play_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/track/pool_manager.h"
+#include "game/ui/game_play_screen.h"
 #include "tests/engine/ui/ui_test_tree.h"
 #include "tests/game/player/heli_stage.h"
 #include "tests/support/input_driver.h"
@@ -163,6 +164,21 @@ TEST_F(Helicopter, AHoldOnAnyButtonFiresNothing) {
     Hold(game(), {270, 480 + 150}, 45);  // on the greyed button
     EXPECT_EQ(gun->shotsFired(), before);
     Hold(game(), {60, 480}, 45);  // beside them
+    EXPECT_GT(gun->shotsFired(), before);
+}
+
+// The gameplay screen also says when a finger holds one of its buttons.
+TEST_F(Helicopter, WhileTheScreenSaysAButtonIsHeldNothingFires) {
+    ASSERT_TRUE(stage.TakeOff());
+    GamePlayScreen* screen = GameObject::Create("GamePlayScreen")->AddComponent<GamePlayScreen>();
+    ASSERT_EQ(GamePlayScreen::Instance(), screen);
+    screen->isButtonTouchDown = true;
+    HelicopterGun* gun = heli().currentGun();
+    const int64_t before = gun->shotsFired();
+    Hold(game(), {270, 300}, 45);
+    EXPECT_EQ(gun->shotsFired(), before);
+    screen->isButtonTouchDown = false;
+    Hold(game(), {270, 300}, 45);
     EXPECT_GT(gun->shotsFired(), before);
 }
 
