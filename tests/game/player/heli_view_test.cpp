@@ -16,7 +16,9 @@
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/progress/local_data_manager.h"
+#include "game/ui/preloader_screen.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/input_driver.h"
 #include "tests/support/offscreen_frame.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +71,8 @@ TEST(RidingView, TheCameraRidesTheHelicopterThatFiresAtTheEnemyUnderTheFinger) {
     ASSERT_TRUE(frame.ok()) << frame.error();
     ASSERT_NE(LocalDataManager::Instance(), nullptr);
     LocalDataManager::Instance()->UseStore(store);
+    // The test starts the game by hand; the preloader would start it again at 1.5 s.
+    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
     game.Step(1);
     MainDirector::Instance()->LoadData();
     GamePlayManager* flow = GamePlayManager::Instance();
@@ -83,7 +87,8 @@ TEST(RidingView, TheCameraRidesTheHelicopterThatFiresAtTheEnemyUnderTheFinger) {
     ASSERT_NE(level, nullptr);
     EXPECT_LT(Math::Distance(heli->transform()->position(), level->heliStartPos->position()), 1e-4f);
     EXPECT_LT(Math::Distance(camera->transform()->position(), level->camStartPos->position()), 1e-4f);
-    flow->StartGameplay();
+    game.Step(5);
+    ASSERT_TRUE(TapObject(game, "Gui/Canvas/GamePlay/Content/StartGroup/Start"));
     ASSERT_TRUE(game.StepUntil([&] { return heli->isFollowEnabled && camera->isRiding(); }, 300));
     game.Step(30);
 
