@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
+#include "game/player/bullet.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
 #include "game/track/pool_manager.h"
@@ -31,9 +32,11 @@ void HelicopterGun::Fire() {
     if (!isMiniGun) {
         if (Animation* clips = gunShootAnim.Get()) clips->Play();
     }
+    // A helicopter bullet: it does not alert the enemy it hits.
     PoolManager* pools = PoolManager::Instance();
-    BulletPool* pool = pools ? pools->heliBulletPool() : nullptr;
-    if (pool && gunTipTrans) pool->TakeAt(*gunTipTrans);
+    if (Bullet* bullet = pools && gunTipTrans ? pools->GetHelicopterBullet<Bullet>(*gunTipTrans) : nullptr) {
+        bullet->Fire(gunDamage, gunDamageString, false);
+    }
     if (ParticleSystem* flash = muzzleFlash.Get()) flash->Play();
     ++shots;
 }
