@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/saturating.h"
+#include "game/track/coin_spawner.h"
 #include "game/track/obstacle_hit_area.h"
 #include "game/track/obstacle_pool.h"
 #include "game/track/platform.h"
@@ -56,6 +57,7 @@ void Obstacle::OnHit(int64_t damage, bool /*_isPlayer*/) {
     hitPoints = Saturating::Sub(hitPoints, damage);
     if (hitPoints > 0) return;
     isKilled = true;
+    if (CoinSpawner* coins = CoinSpawner::Instance()) coins->Spawn(GetPos(), thisPlatform.Get(), thisType);
     if (Platform* platform = thisPlatform.Get()) platform->OnObstacleKilled(this);
     OnObstacleKilled();
 }

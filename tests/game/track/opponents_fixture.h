@@ -7,8 +7,13 @@
 #include "engine/core/transform.h"
 #include "engine/data/prefab_library.h"
 #include "engine/platform/prefs.h"
+#include "engine/physics/box_collider.h"
 #include "game/core/game_play_manager.h"
+#include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
+#include "game/track/coin_pool.h"
+#include "game/track/pool_manager.h"
+#include "game/ui/preloader_screen.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +33,8 @@ protected:
         ASSERT_NE(data, nullptr);
         ASSERT_NE(flow, nullptr);
         data->UseStore(store);
+        // Opponents are placed by hand: the preloader's hand-over would load a world over them.
+        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
         game.Step(1);
         SetLevel(0);
     }
@@ -40,10 +47,15 @@ protected:
         flow->levelValues = GamePlayManager::LevelValuesFor(savedLevel + 1);
     }
 
-    GameObject* Make(std::string_view prefab, const Vector3& position) {
+    GameObject* Template(std::string_view prefab) {
         std::vector<std::string> errors;
         GameObject* source = game.engine().scenes().prefabs().Get(prefab, errors);
         EXPECT_NE(source, nullptr) << (errors.empty() ? std::string(prefab) : errors.front());
+        return source;
+    }
+
+    GameObject* Make(std::string_view prefab, const Vector3& position) {
+        GameObject* source = Template(prefab);
         if (!source) return nullptr;
         GameObject* object = Instantiate(*source);
         object->transform()->SetPosition(position);
@@ -60,10 +72,53 @@ protected:
         return obstacle;
     }
 
+    // A floor along the track for whoever walks or falls.
+    void AddFloor() {
+        GameObject* floor = GameObject::Create("Floor");
+        floor->SetLayer(12);
+        floor->transform()->SetPosition({0, -0.5f, 100});
+        floor->AddComponent<BoxCollider>()->SetSize({60, 1, 400});
+    }
+
+    // The soldier from his template as the game flow's player, standing and in play
+    // (hit points to spare unless the test says otherwise).
+    Player* AddSoldier(const Vector3& position, int64_t hitPoints = 1000000) {
+        flow->playerPrefab = Template("player/soldier");
+        flow->OnSceneLoaded("opponents", 1);
+        GameObject* object = flow->GetPlayerObject();
+        EXPECT_NE(object, nullptr);
+        if (!object) return nullptr;
+        object->transform()->SetPosition(position);
+        Player* player = object->GetComponent<Player>();
+        player->isActive = true;
+        player->maxHP = player->hitPoints = hitPoints;
+        return player;
+    }
+
+    // The three dropped-coin pools under a registry of their own.
+    void AddCoinPools(int initialCount = 10) {
+        GameObject* root = GameObject::Create("Pools");
+        root->SetActive(false);
+        auto pool = [&](const char* prefab) {
+            GameObject* object = GameObject::Create(prefab, root->transform());
+            auto* coins = object->AddComponent<CoinPool>();
+            coins->_prefab = Template(prefab);
+            coins->_initialCount = initialCount;
+            return coins;
+        };
+        auto* registry = root->AddComponent<PoolManager>();
+        registry->smallCoins = pool("opponents/coin_small");
+        registry->medCoins = pool("opponents/coin_medium");
+        registry->largeCoins = pool("opponents/coin_large");
+        root->SetActive(true);
+        pools = registry;
+    }
+
     Prefs store;
     GameHarness game{{.scene = "startup"}};
     LocalDataManager* data = nullptr;
     GamePlayManager* flow = nullptr;
+    PoolManager* pools = nullptr;
 };
 
 }  // namespace brakmoor

@@ -1,0 +1,20 @@
+#include "game/track/enemy_boss_hit_area.h"
+
+#include "game/core/saturating.h"
+#include "game/track/enemy_boss.h"
+
+namespace brakmoor {
+
+void EnemyBossHitArea::Awake() {
+    if (!thisBoss) thisBoss = GetComponentInParent<EnemyBoss>();
+}
+
+bool EnemyBossHitArea::OnHit(double damage) {
+    EnemyBoss* boss = thisBoss.Get();
+    if (!boss || boss->isKilled) return false;
+    boss->OnBossHit(Saturating::FromDouble(static_cast<double>(hitAreaMultiplier) * damage));
+    Flash();
+    return true;
+}
+
+}  // namespace brakmoor

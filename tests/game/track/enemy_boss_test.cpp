@@ -1,0 +1,264 @@
+// The level boss through the real engine: the three kinds, set-up from the level and
+// the saved share, the two-blow attack, the hit areas' multipliers, the break into
+// pieces and the end of the fight half a second later, and the soldier's death.
+
+#include "game/track/enemy_boss.h"
+
+#include "engine/physics/rigidbody.h"
+#include "game/progress/number_handler.h"
+#include "game/track/enemy_boss_die_parts.h"
+#include "game/track/enemy_boss_hit_area.h"
+#include "tests/game/track/opponents_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brakmoor {
+namespace {
+
+constexpr const char* kBosses[] = {"opponents/boss_golem", "opponents/boss_warlord", "opponents/boss_bone_king"};
+
+class BossTest : public OpponentsTest {
+protected:
+    void SetUp() override {
+        OpponentsTest::SetUp();
+        AddFloor();
+        soldier = AddSoldier({0, 0, 0});
+        ASSERT_NE(soldier, nullptr);
+    }
+
+    EnemyBoss* MakeBoss(const char* prefab = kBosses[0], const Vector3& at = {0, 0, 8}) {
+        GameObject* object = Make(prefab, at);
+        EnemyBoss* boss = object ? object->GetComponent<EnemyBoss>() : nullptr;
+        EXPECT_NE(boss, nullptr) << prefab;
+        if (!boss) return nullptr;
+        boss->transform()->SetRotation(Math::Euler(0, 180, 0));
+        boss->SetUpBoss();
+        game.Step(1);
+        return boss;
+    }
+
+    float BarFill(const EnemyBoss& boss) const { return boss.bossHealth->fillAmount(); }
+    std::string BarText(const EnemyBoss& boss) const { return boss.bossHealthText->text(); }
+
+    Player* soldier = nullptr;
+};
+
+TEST_F(BossTest, TheThreeKindsLookDifferentAndEachHasItsHitAreasPiecesAndBar) {
+    std::set<std::string> looks;
+    for (const char* prefab : kBosses) {
+        EnemyBoss* boss = MakeBoss(prefab);
+        ASSERT_NE(boss, nullptr);
+        std::vector<EnemyBossHitArea*> areas;
+        boss->GetComponentsInChildren(areas, true);
+        EXPECT_GE(areas.size(), 3u) << prefab;
+        for (EnemyBossHitArea* area : areas) {
+            EXPECT_EQ(area->gameObject()->layer(), 10) << prefab;
+            EXPECT_EQ(area->GetBoss(), boss);
+            EXPECT_NE(area->highlightRenderer.Get(), nullptr) << prefab;
+        }
+        EXPECT_NE(boss->GetManHitArea(), nullptr);
+        EXPECT_GE(boss->dieParts.size(), 8u) << prefab;
+        EXPECT_FALSE(boss->dieRenderGO->activeSelf());
+        EXPECT_TRUE(boss->mainRenderGO->activeSelf());
+        EXPECT_FALSE(boss->healthBarBase->activeSelf()) << "the bar shows only in the fight";
+        std::string look;
+        std::vector<Renderer*> parts;
+        boss->mainRenderGO->GetComponentsInChildren(parts, true);
+        for (Renderer* part : parts) look += part->sharedMaterial() ? part->sharedMaterial()->name() + ";" : "";
+        looks.insert(look);
+    }
+    EXPECT_EQ(looks.size(), 3u);
+}
+
+struct ShareCase {
+    int64_t bossEnemyHealth;
+    float share;
+    int64_t hitPoints;
+};
+
+class BossShare : public BossTest, public testing::WithParamInterface<ShareCase> {};
+
+TEST_P(BossShare, SetUpStartsTheBossWithTheSavedShareOfTheLevelsHitPoints) {
+    flow->levelValues.bossEnemyHealth = GetParam().bossEnemyHealth;
+    record().bossHealth = GetParam().share;
+    EnemyBoss* boss = MakeBoss();
+    EXPECT_EQ(boss->maxHP, GetParam().bossEnemyHealth);
+    EXPECT_EQ(boss->hitPoints, GetParam().hitPoints);
+    EXPECT_FLOAT_EQ(BarFill(*boss), static_cast<float>(GetParam().hitPoints) / static_cast<float>(GetParam().bossEnemyHealth));
+    EXPECT_EQ(BarText(*boss), NumberHandler::GetString(GetParam().hitPoints));
+    EXPECT_EQ(boss->attackDamage, flow->levelValues.bossEnemyDamage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, BossShare,
+                         testing::Values(ShareCase{1000, 1.0f, 1000}, ShareCase{1000, 0.4f, 400},
+                                         ShareCase{999, 0.4f, 399}, ShareCase{3000000000000, 0.25f, 750000000000}));
+
+TEST_F(BossTest, EachAttackLandsTwoBlowsAndTheNextStartsOnlyAfterBoth) {
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    EXPECT_TRUE(boss->healthBarBase->activeSelf());
+    std::vector<int> attackStarts;
+    std::vector<int> blows;
+    int64_t last = soldier->hitPoints;
+    int previousCount = 0;
+    for (int frame = 0; frame < 45 * 5; ++frame) {
+        game.Step(1);
+        if (boss->attackCount == 2 && previousCount == 0) attackStarts.push_back(frame);
+        previousCount = boss->attackCount;
+        if (soldier->hitPoints != last) {
+            EXPECT_EQ(last - soldier->hitPoints, boss->attackDamage);
+            last = soldier->hitPoints;
+            blows.push_back(frame);
+        }
+    }
+    ASSERT_GE(attackStarts.size(), 3u);
+    ASSERT_GE(blows.size(), 2 * (attackStarts.size() - 1));
+    for (size_t a = 0; a + 1 < attackStarts.size(); ++a) {
+        int within = 0;
+        for (int blow : blows) within += blow >= attackStarts[a] && blow < attackStarts[a + 1];
+        EXPECT_EQ(within, 2) << "attack " << a;
+        EXPECT_GE((attackStarts[a + 1] - attackStarts[a]) / 45.0f, boss->attackRate);
+    }
+}
+
+TEST_F(BossTest, AnAttackThatLandsOnlyOneBlowStopsTheBossAttacking) {
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    boss->attackCount = 1;  // as after an attack whose animation raised one event
+    const int64_t before = soldier->hitPoints;
+    game.Step(45 * 3);
+    EXPECT_EQ(soldier->hitPoints, before);
+    EXPECT_EQ(boss->attackCount, 1);
+}
+
+struct MultiplierCase {
+    float multiplier;
+    double damage;
+    int64_t taken;
+};
+
+TEST_F(BossTest, EveryHitAreaWeighsTheDamageByItsMultiplierTruncated) {
+    for (const MultiplierCase c : {MultiplierCase{1.5f, 3, 4}, MultiplierCase{0.5f, 1, 0}, MultiplierCase{1, 7, 7},
+                                   MultiplierCase{0.5f, 9, 4}, MultiplierCase{1.5f, 1e30, 0}}) {
+        EnemyBoss* boss = MakeBoss();
+        boss->ActivateBoss(nullptr);
+        EnemyBossHitArea* area = boss->GetManHitArea();
+        area->hitAreaMultiplier = c.multiplier;
+        const int64_t before = boss->hitPoints;
+        ASSERT_TRUE(area->OnHit(c.damage));
+        if (c.damage > 1e20) {
+            EXPECT_EQ(boss->hitPoints, 0) << "a huge hit saturates and breaks the boss";
+        } else {
+            EXPECT_EQ(before - boss->hitPoints, c.taken) << c.multiplier << " x " << c.damage;
+        }
+    }
+}
+
+TEST_F(BossTest, TheTemplatesWeighHeadsUpAndArmsDown) {
+    for (const char* prefab : kBosses) {
+        EnemyBoss* boss = MakeBoss(prefab);
+        std::vector<EnemyBossHitArea*> areas;
+        boss->GetComponentsInChildren(areas, true);
+        std::multiset<float> multipliers;
+        for (EnemyBossHitArea* area : areas) multipliers.insert(area->hitAreaMultiplier);
+        EXPECT_EQ(multipliers, (std::multiset<float>{0.5f, 0.5f, 1.0f, 1.5f})) << prefab;
+        EXPECT_EQ(boss->GetManHitArea()->hitAreaMultiplier, 1.0f);
+    }
+}
+
+TEST_F(BossTest, HitsBeforeTheFightChangeNothing) {
+    EnemyBoss* boss = MakeBoss();
+    const int64_t before = boss->hitPoints;
+    EXPECT_TRUE(boss->GetManHitArea()->OnHit(50));
+    EXPECT_EQ(boss->hitPoints, before);
+}
+
+TEST_F(BossTest, TheKillingHitShowsZeroBreaksTheBossAndTheFightEndsHalfASecondLater) {
+    flow->levelValues.bossEnemyHealth = 100;
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    const int32_t level = record().playerLevel;
+    ASSERT_TRUE(boss->GetManHitArea()->OnHit(250));
+    EXPECT_EQ(boss->hitPoints, 0) << "never below zero";
+    EXPECT_TRUE(boss->isKilled);
+    EXPECT_FALSE(boss->isActive);
+    EXPECT_EQ(BarFill(*boss), 0.0f);
+    EXPECT_EQ(BarText(*boss), NumberHandler::GetString(0));
+    EXPECT_FALSE(boss->GetManHitArea()->OnHit(10)) << "a broken boss refuses hits";
+    EXPECT_TRUE(boss->dieRenderGO->activeSelf());
+    EXPECT_FALSE(boss->mainRenderGO->activeSelf());
+
+    std::vector<Vector3> start;
+    for (const Ref<EnemyBossDieParts>& part : boss->dieParts) {
+        EXPECT_FALSE(part->thisBody->isKinematic());
+        start.push_back(part->transform()->position());
+    }
+    game.Step(21);  // 0.47 s
+    EXPECT_EQ(record().playerLevel, level) << "not yet";
+    game.Step(2);   // 0.51 s
+    EXPECT_EQ(record().playerLevel, level + 1) << "EndBossFight raised the level";
+    float moved = 0;
+    for (size_t i = 0; i < start.size(); ++i) moved += Math::Distance(start[i], boss->dieParts[i]->transform()->position());
+    EXPECT_GT(moved / static_cast<float>(start.size()), 0.3f) << "the pieces fall apart";
+}
+
+TEST_F(BossTest, ASetUpPutsThePiecesBackTogetherAndHeldStill) {
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    boss->OnBossHit(boss->hitPoints);
+    game.Step(30);
+    boss->SetUpBoss();
+    EXPECT_FALSE(boss->isKilled);
+    EXPECT_EQ(boss->hitPoints, boss->maxHP);
+    for (const Ref<EnemyBossDieParts>& part : boss->dieParts) {
+        EXPECT_TRUE(part->thisBody->isKinematic());
+        EXPECT_LT(Math::Distance(part->transform()->position(), part->originalPart->position()), 1e-4f);
+    }
+    EXPECT_TRUE(boss->mainRenderGO->activeSelf());
+    EXPECT_FALSE(boss->dieRenderGO->activeSelf());
+}
+
+TEST_F(BossTest, OnTheSoldiersDeathTheBossKeepsItsShareAndStopsFighting) {
+    flow->levelValues.bossEnemyHealth = 1000;
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    boss->OnBossHit(600);
+    soldier->hitPoints = boss->attackDamage;  // the next blow kills
+    ASSERT_TRUE(game.StepUntil([&] { return soldier->hitPoints <= 0; }, 45 * 3));
+    EXPECT_FALSE(boss->isActive);
+    EXPECT_FLOAT_EQ(boss->GetBossHealthPercent(), 0.4f);
+
+    // Bullets still in flight change nothing: the level is not won during the reset.
+    boss->GetManHitArea()->OnHit(5000);
+    EXPECT_EQ(boss->hitPoints, 400);
+    EXPECT_FALSE(boss->isKilled);
+    const int32_t level = record().playerLevel;
+    game.Step(45);
+    EXPECT_EQ(record().playerLevel, level);
+
+    // The next attempt starts from the saved share.
+    data->SetBossHealth(boss->GetBossHealthPercent());
+    boss->ResetBoss();
+    EXPECT_FALSE(boss->gameObject()->activeSelf());
+    boss->gameObject()->SetActive(true);
+    boss->SetUpBoss();
+    EXPECT_EQ(boss->hitPoints, 400);
+    EXPECT_FLOAT_EQ(BarFill(*boss), 0.4f);
+}
+
+TEST_F(BossTest, ResettingTwiceHandsTheBossBackOnce) {
+    EnemyBoss* boss = MakeBoss();
+    boss->ActivateBoss(nullptr);
+    boss->ResetBoss();
+    EXPECT_FALSE(boss->gameObject()->activeSelf());
+    EXPECT_FALSE(boss->healthBarBase->activeSelf());
+    boss->ResetBoss();
+    EXPECT_FALSE(boss->isActive);
+}
+
+}  // namespace
+}  // namespace brakmoor
