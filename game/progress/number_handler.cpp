@@ -1,6 +1,7 @@
 #include "game/progress/number_handler.h"
 
 #include "engine/core/log.h"
+#include "engine/ui/number_format.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -108,12 +109,6 @@ std::string FormatBand(int64_t num, const Band& band) {
     return std::string(text, static_cast<size_t>(end - text));
 }
 
-std::string GroupThousands(int64_t value) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), 1, ',');
-    return value < 0 ? "-" + digits : digits;
-}
-
 }  // namespace
 
 void NumberHandler::Awake() { LoadBounds(); }
@@ -187,10 +182,8 @@ BigInt NumberHandler::NewNumber(int32_t _doubleNum, int32_t base10, bool isMul) 
 
 std::string NumberHandler::FormatNumber(int32_t num) {
     if (num > 99999) return FormatNumber(num / 1000) + "K";
-    if (num < 10000) return GroupThousands(num);
-    const int32_t tenths = (num + 50) / 100;
-    if (tenths % 10 == 0) return std::to_string(tenths / 10) + "K";
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "K";
+    // Below 10,000 the number in full with grouping; up to 99,999 thousands with one decimal.
+    return NumberFormat::Custom(int64_t{num}, num < 10000 ? "#,0" : "0,.#K");
 }
 
 }  // namespace brakmoor
