@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -85,7 +87,9 @@ TEST_F(CrossPromotionScreenTest, LinksOpenTheDeveloperPageAndTheStudioSite) {
     ButtonNamed("More Games")->Click();
     ButtonNamed("Sponsor Logo")->Click();
     ButtonNamed("Quorr Logo")->Click();
-    EXPECT_EQ(opened.Wait(), (std::vector<std::string>{GlobalClass::moreGamesAndroid, GlobalClass::moreGamesAndroid, kStudio}));
+    std::vector<std::string> expected{GlobalClass::moreGamesAndroid, GlobalClass::moreGamesAndroid, kStudio};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(opened.Wait(), expected);
 }
 
 // Last in its process: quitting cannot be taken back.

@@ -2,6 +2,7 @@
 
 #include "engine/platform/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,6 +39,8 @@ std::vector<std::string> UrlRecorder::Wait() const {
     std::vector<std::string> lines;
     std::ifstream in(record_);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // Openers run side by side and append in whatever order they finish.
+    std::sort(lines.begin(), lines.end());
     return lines;
 }
 

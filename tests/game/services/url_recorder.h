@@ -14,7 +14,7 @@ public:
     UrlRecorder(const UrlRecorder&) = delete;
     UrlRecorder& operator=(const UrlRecorder&) = delete;
 
-    // Waits for the openers started so far to end; the addresses they got, in order.
+    // Waits for the openers started so far to end; the addresses they got, sorted.
     std::vector<std::string> Wait() const;
 
 private:
