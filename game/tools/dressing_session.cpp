@@ -88,12 +88,18 @@ void FlattenTree(GameObject& object) {
     for (Renderer* renderer : renderers) Flatten(*renderer);
 }
 
+// A prefab template by path; null, with its errors logged, when it cannot be had.
+GameObject* LoadPrefab(const std::string& path) {
+    std::vector<std::string> errors;
+    GameObject* prefab = Engine::Instance().scenes().prefabs().Get(path, errors);
+    for (const std::string& error : errors) Log::Error("{}", error);
+    return prefab;
+}
+
 }  // namespace
 
 DressingSession* DressingSession::Begin(const std::string& sceneFile) {
-    std::vector<std::string> errors;
-    GameObject* prefab = Engine::Instance().scenes().prefabs().Get(kPrefab, errors);
-    for (const std::string& error : errors) Log::Error("{}", error);
+    GameObject* prefab = LoadPrefab(kPrefab);
     DressingSession* session = prefab ? Instantiate(*prefab)->GetComponent<DressingSession>() : nullptr;
     if (!session) {
         Log::Error("dressing: prefab {} has no DressingSession", kPrefab);
@@ -132,10 +138,7 @@ void DressingSession::Start() {
 void DressingSession::UseTemplate(size_t index) {
     if (templates.empty()) return;
     templateIndex = index % templates.size();
-    std::vector<std::string> errors;
-    GameObject* prefab = Engine::Instance().scenes().prefabs().Get(templates[templateIndex], errors);
-    for (const std::string& error : errors) Log::Error("{}", error);
-    placer->targetProp = prefab;
+    placer->targetProp = LoadPrefab(templates[templateIndex]);
     Log::Info("dressing with {}", templates[templateIndex]);
 }
 
@@ -233,11 +236,24 @@ void DressingSession::OnApplicationQuit() {
     if (!saved) Save();
 }
 
+bool DressingSession::Kept(const Placed& placed) {
+    return placed.object && !placed.object->isDestroyPending();
+}
+
+bool DressingSession::AnyKept() const {
+    for (const auto& group : groups) {
+        for (const Placed& placed : group) {
+            if (Kept(placed)) return true;
+        }
+    }
+    return false;
+}
+
 std::string DressingSession::PlacedEntries(std::string_view indent) const {
     std::string entries;
     for (const auto& group : groups) {
         for (const Placed& placed : group) {
-            if (!placed.object || placed.object->isDestroyPending()) continue;
+            if (!Kept(placed)) continue;
             const Transform* t = placed.object->transform();
             if (!entries.empty()) entries += ",\n";
             entries += std::string(indent) + "{ \"prefab\": \"" + placed.prefab + "\", \"position\": " +
@@ -249,7 +265,7 @@ std::string DressingSession::PlacedEntries(std::string_view indent) const {
 
 bool DressingSession::Save() {
     // A session that placed nothing leaves the file alone.
-    if (PlacedEntries("").empty()) {
+    if (!AnyKept()) {
         saved = true;
         return true;
     }

@@ -62,6 +62,9 @@ private:
     void TakeOverView();
     void Pan();
     void UseTemplate(size_t index);
+    // Placed this session and not taken back.
+    static bool Kept(const Placed& placed);
+    bool AnyKept() const;
     std::string PlacedEntries(std::string_view indent) const;
 
     Ref<PropsPlacer> placer;
