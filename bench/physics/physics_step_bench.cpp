@@ -4,6 +4,7 @@
 #include "bench/physics/track_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
+#include "engine/physics/physics_world.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@ void BM_PhysicsStepTrack(benchmark::State& state) {
     for (auto _ : state) track.Step();
     state.counters["hits"] = benchmark::Counter(track.hits());
     state.counters["triggers"] = benchmark::Counter(track.triggers());
+    state.counters["manifolds"] = benchmark::Counter(PhysicsWorld::Instance().manifoldCount());
 }
 BENCHMARK(BM_PhysicsStepTrack);
 
@@ -25,6 +27,7 @@ void BM_PhysicsStepTrackRawBullet(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) track.Step();
     for (auto _ : state) track.Step();
     state.counters["touching"] = benchmark::Counter(track.touching());
+    state.counters["manifolds"] = benchmark::Counter(track.manifolds());
 }
 BENCHMARK(BM_PhysicsStepTrackRawBullet);
 

@@ -152,7 +152,12 @@ namespace {
 
 // The same pair rules as the engine's, written for this world: layers by the matrix,
 // triggers only with a body, solids only with a dynamic side.
-enum RawFlags { kTrigger = 1, kBody = 2, kDynamic = 4 };
+enum RawFlags { kTrigger = 1, kBody = 2, kDynamic = 4, kShapeless = 8 };
+
+// The engine's body settings: its sleep thresholds and its default angular drag of 0.05
+// a second turned into Bullet's damping for this step.
+constexpr float kSleepThreshold = 0.15f;
+const float kAngularDamping = 1.0f - std::pow(1.0f / (1.0f + 0.05f * kStep), 1.0f / kStep);
 
 class RawFilter final : public btOverlapFilterCallback {
 public:
@@ -163,6 +168,8 @@ public:
         if (!settings_.Collides(first->getUserIndex(), second->getUserIndex())) return false;
         const int f = first->getUserIndex2();
         const int g = second->getUserIndex2();
+        // A body without solid colliders has nothing to touch (its triggers ride along).
+        if ((f | g) & kShapeless) return false;
         if ((f | g) & kTrigger) return ((f | g) & kBody) != 0;
         return ((f | g) & kDynamic) != 0;
     }
@@ -227,6 +234,8 @@ struct RawTrack::Parts {
         }
         body->setUserIndex(layer);
         body->setUserIndex2(kBody | (kinematic ? 0 : kDynamic));
+        body->setSleepingThresholds(kSleepThreshold, kSleepThreshold);
+        body->setDamping(0.0f, kAngularDamping);
         world.addRigidBody(body.get(), -1, -1);
         bodies.push_back(std::move(body));
         return bodies.back().get();
@@ -236,6 +245,7 @@ struct RawTrack::Parts {
 RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
     Parts& p = *parts_;
     p.world.setForceUpdateAllAabbs(false);
+    p.world.setGravity(btVector3(p.settings.gravity.x, p.settings.gravity.y, p.settings.gravity.z));
     p.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&p.filter);
     for (int s = 0; s < kSegments; ++s) {
         const float z = 30.0f * static_cast<float>(s);
@@ -274,9 +284,13 @@ RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
             pickup->setUserIndex2(kTrigger | kBody | kDynamic);
             pickup->forceActivationState(DISABLE_DEACTIVATION);
         } else if (c % 3 == 1) {
-            btRigidBody* coin = p.Body(p.Shape(new btSphereShape(0.4f)), at, 0.0f, true, 9);
-            coin->setCollisionFlags(coin->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            coin->setUserIndex2(kTrigger | kBody);
+            // A kinematic body with only a trigger: the body has no shape of its own and
+            // the pickup sphere is a second object riding it, as in the engine.
+            btRigidBody* coin = p.Body(p.Shape(new btEmptyShape()), at, 0.0f, true, 9);
+            coin->setUserIndex2(kBody | kShapeless);
+            btCollisionObject* pickup = p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
+            pickup->setUserIndex2(kTrigger | kBody);
+            pickup->forceActivationState(DISABLE_DEACTIVATION);
         } else {
             p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
         }
@@ -330,5 +344,6 @@ void RawTrack::Step() {
 }
 
 int RawTrack::touching() const { return parts_->touching; }
+int RawTrack::manifolds() const { return parts_->dispatcher.getNumManifolds(); }
 
 }  // namespace brakmoor::bench

@@ -46,6 +46,7 @@ public:
     ~RawTrack();
     void Step();
     int touching() const;
+    int manifolds() const;
 
 private:
     struct Parts;

@@ -27,4 +27,6 @@ void PhysicsWorld::FixedStep(float deltaTime) { backend_->Step(deltaTime); }
 
 PhysicsSettings& PhysicsWorld::settings() { return backend_->settings(); }
 
+int PhysicsWorld::manifoldCount() const { return backend_->ManifoldCount(); }
+
 }  // namespace brakmoor

@@ -25,6 +25,8 @@ public:
     void FixedStep(float deltaTime) override;
 
     PhysicsSettings& settings();
+    // Contact manifolds after the last step, to compare a scene with the same one in Bullet.
+    int manifoldCount() const;
     PhysicsBackend& backend() { return *backend_; }
 
 private:

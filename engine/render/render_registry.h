@@ -3,6 +3,7 @@
 // register here from OnEnable and leave from OnDisable, so a frame walks short lists
 // instead of the whole world.
 
+#include "engine/render/frame_lighting.h"
 #include "engine/render/render_stats.h"
 
 #include <cstddef>
@@ -38,6 +39,7 @@ public:
     std::vector<HighlightEffect*> highlights;
     // Counts of the last frame the renderer finished (zeros when nothing draws).
     RenderStats lastFrame;
+    FrameLighting lastLighting;
     // 2D lists for this frame in draw order (see ui_draw_list.h); their owner sets them
     // after LateUpdate and clears them before the lists go.
     std::span<const UiDrawList* const> uiLists;

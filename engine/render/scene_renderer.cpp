@@ -217,6 +217,7 @@ void SceneRenderer::Render() {
         if (list && list->space == UiDrawList::Space::Screen) DrawUi(*list, screen, false);
     }
     RenderRegistry::Instance().lastFrame = stats_;
+    RenderRegistry::Instance().lastLighting = lighting_;
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
@@ -277,6 +278,10 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
     const Matrix4 projection = glm::ortho(lightCenter.x - radius, lightCenter.x + radius, lightCenter.y - radius,
                                           lightCenter.y + radius, zNear, zFar);
     const Matrix4 lightViewProjection = projection * view;
+    lighting_.lightView = view;
+    lighting_.lightViewProjection = lightViewProjection;
+    lighting_.shadowCenter = lightCenter;
+    lighting_.shadowRadius = radius;
     const float depthBias = light.shadowBias / (zFar - zNear);
     const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f, 0.5f, 0.5f - depthBias)) *
                               glm::scale(Matrix4(1.0f), Vector3(0.5f));

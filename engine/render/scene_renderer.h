@@ -5,6 +5,7 @@
 // UI), then the screen-space UI and GUI labels on top.
 
 #include "engine/core/math.h"
+#include "engine/render/frame_lighting.h"
 #include "engine/render/billboard_buffer.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
@@ -48,19 +49,6 @@ private:
         float distance = 0;
         bool receiveShadows = true;
         bool effect = false;  // particles or trail: geometry built per camera
-    };
-    struct FrameLighting {
-        Vector3 direction{0, -1, 0};
-        Vector3 color{1.0f};
-        Vector3 ambient{0.35f};
-        bool shadows = false;
-        bool softShadows = true;
-        float shadowStrength = 0;
-        Matrix4 shadowMatrix{1.0f};
-        Color fogColor;
-        float fogStart = 0, fogEnd = 0;
-        bool fog = false;
-        Vector3 bendOrigin{0.0f};
     };
 
     void GatherLighting(const Camera* main);

@@ -162,6 +162,8 @@ public:
     void Sync();
     // One fixed step: sync, simulate, write back, gather and dispatch callbacks.
     void Step(float deltaTime);
+    // Contact manifolds Bullet keeps after the last step (touching or near pairs).
+    int ManifoldCount() const { return dispatcher_->getNumManifolds(); }
 
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
                  QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all);
