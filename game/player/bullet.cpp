@@ -8,8 +8,9 @@
 #include "engine/render/trail_renderer.h"
 #include "game/core/global_class.h"
 #include "game/player/bullet_hit_win_ui.h"
-#include "game/track/bullet_hit_win_ui_pool.h"
 #include "game/track/bullet_pool.h"
+#include "game/track/enemy_boss.h"
+#include "game/track/enemy_boss_hit_area.h"
 #include "game/track/obstacle.h"
 #include "game/track/obstacle_hit_area.h"
 
@@ -50,16 +51,19 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
     // Only the collider's own object counts: a blocker or scenery has no hit area.
     GameObject* other = collision.gameObject();
     if (!other) return;
-    // During a boss fight ordinary obstacles and enemies take nothing.
-    if (GlobalClass::isBossFight) return;
-    ObstacleHitArea* area = other->GetComponent<ObstacleHitArea>();
-    if (!area || !area->OnHit(damage, isPlayerBullet)) return;
+    // During a boss fight only the boss's hit areas take damage, and outside one only the obstacles'.
+    bool counted = false;
+    if (GlobalClass::isBossFight) {
+        EnemyBossHitArea* area = other->GetComponent<EnemyBossHitArea>();
+        counted = area && area->OnHit(static_cast<double>(damage));
+    } else {
+        ObstacleHitArea* area = other->GetComponent<ObstacleHitArea>();
+        counted = area && area->OnHit(damage, isPlayerBullet);
+    }
+    if (!counted) return;
     const Vector3 where =
         collision.contactCount() > 0 ? collision.GetContact(0).point : other->transform()->position();
-    BulletHitWinUIPool* numbers = BulletHitWinUIPool::instance();
-    if (BulletHitWinUI* number = numbers ? numbers->GetInstance(Vector3(0.0f)) : nullptr) {
-        number->Init(damageString, where, false);
-    }
+    BulletHitWinUI::ShowHit(damageString, where);
 }
 
 void Bullet::ReleaseBullet() {

@@ -92,6 +92,11 @@ void BulletHitWinUI::ShowLabels(bool on) {
     }
 }
 
+void BulletHitWinUI::ShowHit(std::string_view score, const Vector3& where) {
+    BulletHitWinUIPool* pool = BulletHitWinUIPool::instance();
+    if (BulletHitWinUI* number = pool ? pool->GetInstance(Vector3(0.0f)) : nullptr) number->Init(score, where, false);
+}
+
 void BulletHitWinUI::HideMeter() {
     isVisible = false;
     ShowLabels(false);

@@ -38,6 +38,8 @@ public:
     void OnUIPoolCreate(BulletHitWinUIPool* pool);
     void Init(std::string_view score, const Vector3& _targetPosition, bool isCrit);
     void HideMeter();
+    // A number from the pool for a counted hit at a world point (nothing without a pool).
+    static void ShowHit(std::string_view score, const Vector3& where);
 
     const std::string& shownText() const { return text_; }
     const Vector3& target() const { return targetPos; }

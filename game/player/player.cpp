@@ -12,6 +12,10 @@
 #include "engine/physics/collider.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
+#include "game/track/boss_platform.h"
+#include "game/track/coin.h"
+#include "game/track/enemy_boss.h"
+#include "game/track/obstacle_enemy.h"
 #include "game/track/platform.h"
 #include "game/track/platform_spawner.h"
 #include "game/track/pool_manager.h"
@@ -28,6 +32,19 @@ constexpr int kMenuAnimator = 1;
 constexpr float kMenuIdleDelay = 0.1f;
 constexpr float kIdleActionSeconds = 5.0f;
 constexpr float kTurnDegreesPerSecond = 50.0f;
+constexpr size_t kSegmentEnemies = 32;  // room for a crowded segment, made once
+
+// The boss standing on the boss segment now laid, if any.
+EnemyBoss* CurrentBoss() {
+    const PlatformSpawner* spawner = PlatformSpawner::Instance();
+    const BossPlatform* arena = spawner ? spawner->GetCurrBossPlatform() : nullptr;
+    const GameObject* boss = arena ? arena->currBoss() : nullptr;
+    return boss ? boss->GetComponent<EnemyBoss>() : nullptr;
+}
+
+Transform* AimPoint(ObstacleEnemy& enemy) { return enemy.playerAimPos ? enemy.playerAimPos.Get() : enemy.transform(); }
+
+Transform* AimPoint(EnemyBoss& boss) { return boss.playerAimPos ? boss.playerAimPos.Get() : boss.transform(); }
 
 }  // namespace
 
@@ -36,6 +53,9 @@ void Player::Awake() {
     tpInput = GetComponent<CharacterLocomotion>();
     thisAnimator = GetComponent<Animator>();
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetAnimationSink(this);
+    if (GameObject* gun = gunGO.Get()) gunRest_ = gun->transform()->localRotation();
+    activeObstacle.reserve(kSegmentEnemies);
+    enemyScratch_.reserve(kSegmentEnemies);
 }
 
 void Player::Start() {
@@ -149,10 +169,12 @@ void Player::OnBossBattleBegin() {
     if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
     state = PlayerState::BossBattle;
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
+    currEnemyBoss = CurrentBoss();
 }
 
 void Player::OnClosePopup() {
     SetToRun();
+    if (EnemyBoss* boss = currEnemyBoss.Get()) boss->ResetBoss();
     currEnemyBoss = nullptr;
 }
 
@@ -176,12 +198,100 @@ void Player::SetToRun() {
 }
 
 void Player::Update() {
+    aimAt_ = nullptr;
     if (!isActive) return;
-    if (!GlobalClass::isBossFight) {
+    if (GlobalClass::isBossFight) {
+        FightBoss();
+    } else {
+        if (Time::frameCount() % kTargetFrames == 0) FindClosestEnemy();
         Move();
+        if (closestEnemy) ProcessEnemy();
         if (state == PlayerState::Running) RotateToTarget(nullptr);
     }
     StepFlash();
+}
+
+void Player::LateUpdate() {
+    // After the animation has posed the arm, so the gun points where the shots go.
+    GameObject* gun = gunGO.Get();
+    if (!gun) return;
+    if (Transform* aim = aimAt_.Get()) {
+        gun->transform()->LookAt(aim->position());
+    } else if (aimed_) {
+        gun->transform()->SetLocalRotation(gunRest_);
+    }
+    aimed_ = aimAt_ != nullptr;
+}
+
+void Player::FindClosestEnemy() {
+    // A killed enemy sinking away is no target, even when its segment did not say so.
+    std::erase_if(activeObstacle, [](const Ref<ObstacleEnemy>& enemy) { return !enemy || enemy->isKilled; });
+    if (activeObstacle.empty()) {
+        if (state != PlayerState::Running) SetToRun();
+        closestEnemy = nullptr;
+        return;
+    }
+    ObstacleEnemy* best = activeObstacle.front().Get();
+    for (const Ref<ObstacleEnemy>& enemy : activeObstacle) {
+        if (enemy->transform()->position().z < best->transform()->position().z) best = enemy.Get();
+    }
+    closestEnemy = best;
+}
+
+void Player::ProcessEnemy() {
+    ObstacleEnemy& enemy = *closestEnemy;
+    const float d = std::fabs(enemy.transform()->position().z - thisTrans->position().z);
+    Transform* aim = AimPoint(enemy);
+    if (d < kSwordRange) {
+        if (!isMeleeSetup) SetToMelee();
+        if (isMeleeSetupComplete && Time::time() > nextFire) {
+            nextFire = Time::time() + meleeFireInterval;
+            MeleeAttack();
+        }
+        RotateToTarget(aim);
+    } else if (d < closeByEnemyRange + kGunRange) {
+        if (!isGunSetup) SetToGun();
+        SpinBarrel();
+        if (isGunSetupComplete && Time::time() > nextFire) {
+            nextFire = Time::time() + gunFireInterval;
+            GunAttack();
+        }
+        RotateToTarget(aim);
+        aimAt_ = aim;
+    } else if (state != PlayerState::Running) {
+        OpenNearestBlocker();
+        SetToRun();
+    }
+}
+
+void Player::FightBoss() {
+    SpinBarrel();
+    EnemyBoss* boss = currEnemyBoss.Get();
+    if (boss && !boss->isKilled && isGunSetupComplete && Time::time() > nextFire) {
+        nextFire = Time::time() + gunFireInterval;
+        GunAttack();
+    }
+    if (boss) aimAt_ = AimPoint(*boss);
+}
+
+void Player::SpinBarrel() {
+    if (PlayerGun* gun = currPlayerGun.Get(); gun && gun->isMiniGun) gun->RotateBarrel();
+}
+
+void Player::ActiveObstacleKilled(ObstacleEnemy* enemy) {
+    std::erase_if(activeObstacle, [enemy](const Ref<ObstacleEnemy>& held) { return held.Get() == enemy; });
+    FindClosestEnemy();
+    if (!closestEnemy) OpenNearestBlocker();
+}
+
+Transform* Player::FindNextTarget() const {
+    if (GlobalClass::isBossFight) {
+        EnemyBoss* boss = currEnemyBoss.Get();
+        return boss ? AimPoint(*boss) : nullptr;
+    }
+    ObstacleEnemy* enemy = closestEnemy.Get();
+    if (state != PlayerState::Running && enemy) return AimPoint(*enemy);
+    return nullptr;
 }
 
 void Player::Move() {
@@ -208,6 +318,10 @@ void Player::RotateToTarget(const Transform* point) {
 
 void Player::OnTriggerEnter(Collider& other) {
     GameObject* volume = other.gameObject();
+    if (volume->CompareTag("Coin")) {
+        if (Coin* coin = volume->GetComponent<Coin>()) coin->PullGold(thisTrans.Get());
+        return;
+    }
     if (volume->CompareTag("JumpObstacle")) {
         if (state == PlayerState::Running && tpInput) tpInput->Jump();
         return;
@@ -219,6 +333,12 @@ void Player::OnTriggerEnter(Collider& other) {
     const std::string& name = volume->name();
     if (name == "BeginTrigger") {
         currPlatform = volume->GetComponentInParent<Platform>();
+        activeObstacle.clear();
+        if (const Platform* segment = currPlatform.Get()) {
+            enemyScratch_.clear();
+            segment->GetObstacleEnemies(enemyScratch_);
+            for (ObstacleEnemy* enemy : enemyScratch_) activeObstacle.emplace_back(enemy);
+        }
     } else if (name == "EndTrigger") {
         if (PlatformSpawner* spawner = PlatformSpawner::Instance()) spawner->SpawnPlatform();
     } else if (name == "BossTrigger") {

@@ -67,6 +67,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnTriggerEnter(Collider& other) override;
 
     // Lifecycle, called by the level set-up and the game flow.
@@ -148,7 +149,6 @@ private:
     void FightBoss();
     void Move();
     void RotateToTarget(const Transform* point);
-    void AimGunAt(const Transform* point);
     void SpinBarrel();
     void OpenNearestBlocker();
     void Trigger(std::string_view name);
@@ -162,6 +162,7 @@ private:
     void StepFlash();
     void HideFlash();
     void Die();
+    bool BossBeaten() const;
     void StartHealthGain(int64_t target, float duration);
     Routine HealthRegeneration();
     Routine HealthGain(int64_t target, float duration);
@@ -169,7 +170,6 @@ private:
     // Weapons (player_weapons.cpp).
     void StartWeapons();
     void ShowUpgrade(int material);
-    void ShowHitNumber(const std::string& text, const Vector3& where) const;
 
     bool isMenuIdle = false;
     float distCoveredAdjust = 0;
@@ -201,6 +201,10 @@ private:
     Ref<PlayerGun> currPlayerGun;
 
     Ref<Animator> thisAnimator;
+    Ref<Transform> aimAt_;  // this frame's aim of the gun: set in Update, applied in LateUpdate
+    bool aimed_ = false;    // the gun was turned last frame and is not at rest
+    Quaternion gunRest_{1, 0, 0, 0};
+    std::vector<ObstacleEnemy*> enemyScratch_;  // reused: entering a segment allocates nothing
     RoutineHandle regeneration_;
     RoutineHandle menuIdleRoutine_;
     RoutineHandle turnToRun_;

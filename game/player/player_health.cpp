@@ -13,7 +13,10 @@
 #include "game/player/health_gain.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
+#include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
+#include "game/track/enemy_boss.h"
+#include "game/track/obstacle_enemy.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
 
@@ -75,8 +78,15 @@ void Player::OnBossBattleEnd() {
     OnUpgradeEffect();
 }
 
+bool Player::BossBeaten() const {
+    const EnemyBoss* boss = currEnemyBoss.Get();
+    return GlobalClass::isBossFight && boss && boss->isKilled;
+}
+
 void Player::ApplyDamage(int64_t damage) {
-    if (!isActive) return;
+    // Once the boss is broken, its pending blow (or an enemy that followed) must not kill
+    // him while the popup waits: the death step would save a boss share of 0.
+    if (!isActive || BossBeaten()) return;
     StartFlash();
     Trigger("Hit");
     hitPoints = Saturating::Sub(hitPoints, damage);
@@ -90,7 +100,16 @@ void Player::Die() {
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
     Trigger("Death");
     if (HelicopterController* heli = HelicopterController::Instance()) heli->OnPlayerDead();
+    if (GlobalClass::isBossFight) {
+        // Only a boss still standing has a share worth keeping for the next attempt.
+        if (const EnemyBoss* boss = currEnemyBoss.Get(); boss && !boss->isKilled) {
+            if (LocalDataManager* data = LocalDataManager::Instance()) data->SetBossHealth(boss->GetBossHealthPercent());
+        }
+    }
     HideFlash();
+    for (const Ref<ObstacleEnemy>& enemy : activeObstacle) {
+        if (ObstacleEnemy* calm = enemy.Get(); calm && !calm->isKilled) calm->OnPlayerKilled();
+    }
     Invoke("OnFadeOut", kFadeOutDelay);
 }
 

@@ -13,10 +13,15 @@
 #include "engine/render/particle_system_renderer.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
+#include "game/player/bullet_hit_win_ui.h"
 #include "game/player/player.h"
 #include "game/player/player_gun.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/track/enemy_boss.h"
+#include "game/track/enemy_boss_hit_area.h"
+#include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle_hit_area.h"
 
 namespace brakmoor {
 namespace {
@@ -83,6 +88,7 @@ void Player::SetToMelee() {
 }
 
 void Player::SetToGun() {
+    if (ObstacleEnemy* enemy = closestEnemy.Get(); enemy && !enemy->isEnemyAlerted) enemy->OnEnemyAlert();
     isGunSetup = true;
     isGunSetupComplete = false;
     isMeleeSetup = false;
@@ -116,7 +122,24 @@ void Player::MeleeAttack() {
     Trigger("SwordAttack");
 }
 
-void Player::OnSwordAttack() {}
+void Player::OnSwordAttack() {
+    bool counted = false;
+    Vector3 where{0.0f};
+    if (GlobalClass::isBossFight) {
+        const EnemyBoss* boss = currEnemyBoss.Get();
+        EnemyBossHitArea* area = boss ? boss->GetManHitArea() : nullptr;
+        if (!area) return;
+        where = area->transform()->position();
+        counted = area->OnHit(static_cast<double>(meleeDamage));
+    } else {
+        ObstacleEnemy* enemy = closestEnemy.Get();
+        ObstacleHitArea* area = enemy ? enemy->GetManHitArea() : nullptr;
+        if (!area) return;
+        where = area->transform()->position();
+        counted = area->OnHit(meleeDamage, true);
+    }
+    if (counted) BulletHitWinUI::ShowHit(meleeDamageString, where);
+}
 
 void Player::GunAttack() {
     PlayerGun* gun = currPlayerGun.Get();

@@ -4,6 +4,8 @@
 #include "game/track/bullet_blocker.h"
 #include "game/track/coin_group_pool.h"
 #include "game/track/coin_pos.h"
+#include "game/track/current_player.h"
+#include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_pool.h"
 #include "game/track/obstacle_pos.h"
 #include "game/track/platform_pool.h"
@@ -115,7 +117,11 @@ void Platform::OnObstacleKilled(Component* _obs) {
     if (!_obs) return;
     auto it = std::find_if(spawnedObsList.begin(), spawnedObsList.end(),
                            [&](const Placed& placed) { return placed.object.Get() == _obs->gameObject(); });
-    if (it != spawnedObsList.end()) spawnedObsList.erase(it);
+    if (it == spawnedObsList.end()) return;
+    ObstacleEnemy* enemy = IsEnemyType(it->type) ? _obs->GetComponent<ObstacleEnemy>() : nullptr;
+    spawnedObsList.erase(it);
+    // The soldier forgets it and picks his next target.
+    if (Player* player = enemy ? CurrentPlayer() : nullptr) player->ActiveObstacleKilled(enemy);
 }
 
 void Platform::DisableBulletBlocker(const Vector3& playPos) {

@@ -22,16 +22,21 @@ SoldierStage::SoldierStage() : game_(GameHarness::Options{}) {
     floor->AddComponent<BoxCollider>()->SetSize({40, 1, 600});
     GameObject* flow = GameObject::Create("GamePlayManager");
     upgrades_ = flow->AddComponent<UpgradeCost>();
-    flow->AddComponent<GamePlayManager>();
+    flow_ = flow->AddComponent<GamePlayManager>();
+    flow_->levelValues = GamePlayManager::LevelValuesFor(1);
+    std::vector<std::string> errors;
+    flow_->playerPrefab = SceneManager::Instance().prefabs().Get("player/soldier", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
     MakeSoldier();
 }
 
 Player& SoldierStage::MakeSoldier(float yaw) {
-    if (player_) Destroy(player_->gameObject());
-    std::vector<std::string> errors;
-    GameObject* soldier = SceneManager::Instance().prefabs().Get("player/soldier", errors);
-    EXPECT_TRUE(errors.empty()) << errors.front();
-    GameObject* copy = Instantiate(*soldier);
+    if (player_) {
+        Destroy(player_->gameObject());
+        game_.Step(1);
+    }
+    flow_->OnSceneLoaded("stage", 1);  // makes the player when there is none
+    GameObject* copy = flow_->GetPlayerObject();
     copy->transform()->SetRotation(Math::Euler(0, yaw, 0));
     player_ = copy->GetComponent<Player>();
     game_.Step(1);

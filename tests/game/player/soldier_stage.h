@@ -1,7 +1,7 @@
 #pragma once
 // A stage for the soldier's tests: the real engine, headless, with a long floor, the
 // game flow's manager and its upgrades (so upgrade levels can be set), and the soldier
-// made from his template at the origin.
+// made from his template at the origin as the game flow's player.
 
 #include "engine/core/game_object.h"
 #include "engine/physics/capsule_collider.h"
@@ -13,6 +13,7 @@
 
 namespace brakmoor {
 
+class GamePlayManager;
 class UpgradeCost;
 
 class SoldierStage {
@@ -22,6 +23,7 @@ public:
     GameHarness& game() { return game_; }
     Player& player() { return *player_; }
     UpgradeCost& upgrades() { return *upgrades_; }
+    GamePlayManager& flow() { return *flow_; }
 
     // A new soldier from the template (the old one is destroyed), facing `yaw` degrees.
     Player& MakeSoldier(float yaw = 0);
@@ -36,6 +38,7 @@ private:
     GameHarness game_;
     Player* player_ = nullptr;
     UpgradeCost* upgrades_ = nullptr;
+    GamePlayManager* flow_ = nullptr;
 };
 
 }  // namespace brakmoor

@@ -4,12 +4,16 @@
 #include "engine/render/highlight_effect.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
+#include "engine/physics/character_locomotion.h"
 #include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
 #include "game/player/player.h"
 #include "game/player/player_gun.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
-#include "tests/game/player/soldier_stage.h"
+#include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle_hit_area.h"
+#include "tests/game/player/soldier_arena.h"
 
 #include <gtest/gtest.h>
 
@@ -113,43 +117,64 @@ INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeEffect,
                                          EffectCase{&Player::OnMeleeUpgrade, "materials/upgrade_sword.json"},
                                          EffectCase{&Player::OnGoldUpgrade, "materials/upgrade_gold.json"}));
 
-TEST_F(SoldierWeapons, DrawingTheGunStopsHimAndReadiesItHalfASecondLater) {
-    stage.StartRun();
-    player().SetToGun();
+// Weapons are drawn for a target: without one the soldier puts them away at his next choice.
+class SoldierDraws : public testing::Test {
+protected:
+    void TearDown() override { GlobalClass::isBossFight = false; }
+    Player& player() { return arena.player(); }
+    void Frames(int n) { arena.game().Step(n); }
+    // The soldier's target comes to stand dz ahead of him; he draws in the next frame.
+    ObstacleEnemy& DrawFor(float dz, bool stand) {
+        ObstacleEnemy& enemy = arena.ChooseFarEnemy();
+        if (stand) {
+            player().locomotion()->SetForwardMotion(false);
+            Frames(2);
+        }
+        arena.PlaceAt(enemy, 1, dz);
+        Frames(1);
+        return enemy;
+    }
+    void Kill(ObstacleEnemy& enemy) { enemy.GetManHitArea()->OnHit(enemy.hitPoints, false); }
+
+    SoldierArena arena;
+};
+
+TEST_F(SoldierDraws, DrawingTheGunStopsHimAndReadiesItHalfASecondLater) {
+    DrawFor(6, false);
     EXPECT_EQ(player().state, PlayerState::GunAttack);
     EXPECT_TRUE(player().gunGO->activeSelf());
     EXPECT_FALSE(player().meleeGO->activeSelf());
     EXPECT_FALSE(player().isGunReady());
-    Frames(24);
+    Frames(23);
     EXPECT_TRUE(player().isGunReady());
     EXPECT_FALSE(player().locomotion()->isMoving());
 }
 
-TEST_F(SoldierWeapons, DrawingTheSwordKeepsHimRunning) {
-    stage.StartRun();
-    player().SetToMelee();
+TEST_F(SoldierDraws, DrawingTheSwordKeepsHimRunning) {
+    DrawFor(1.5f, false);
     EXPECT_EQ(player().state, PlayerState::MeleeAttack);
     EXPECT_TRUE(player().meleeGO->activeSelf());
     EXPECT_FALSE(player().gunGO->activeSelf());
-    Frames(24);
+    Frames(23);
     EXPECT_TRUE(player().isSwordReady());
     EXPECT_TRUE(player().locomotion()->isMoving());
 }
 
-class PutAway : public SoldierWeapons, public testing::WithParamInterface<bool> {};
+class PutAway : public SoldierDraws, public testing::WithParamInterface<bool> {};
 
-// The put-away animation ends in HideGunSwordComplete, which enters Running.
+// His last enemy falls: the put-away animation ends in HideGunSwordComplete, which
+// enters Running (or his next choice cuts it short).
 TEST_P(PutAway, RunsAgainWhenThePutAwayAnimationEnds) {
     const bool gun = GetParam();
-    stage.StartRun();
-    gun ? player().SetToGun() : player().SetToMelee();
-    Frames(30);
-    player().SetToRun();
+    ObstacleEnemy& enemy = DrawFor(gun ? 6.0f : 1.5f, true);
+    ASSERT_EQ(gun ? player().isGunOut() : player().isSwordOut(), true);
+    Frames(29);
+    Kill(enemy);
     EXPECT_FALSE(player().isGunOut());
     EXPECT_FALSE(player().isSwordOut());
     EXPECT_NE(player().state, PlayerState::Running);
     EXPECT_TRUE((gun ? player().gunGO : player().meleeGO)->activeSelf());
-    EXPECT_TRUE(stage.game().StepUntil([&] { return player().state == PlayerState::Running; }, 40));
+    EXPECT_TRUE(arena.game().StepUntil([&] { return player().state == PlayerState::Running; }, 40));
     EXPECT_FALSE(player().gunGO->activeSelf());
     EXPECT_FALSE(player().meleeGO->activeSelf());
     EXPECT_TRUE(player().locomotion()->isMoving());
@@ -157,19 +182,20 @@ TEST_P(PutAway, RunsAgainWhenThePutAwayAnimationEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Weapons, PutAway, testing::Bool());
 
-TEST_F(SoldierWeapons, APutAwayEndingAfterANewDrawLeavesTheGunOut) {
-    stage.StartRun();
-    player().SetToMelee();
-    Frames(30);
-    player().SetToRun();     // "HideSword" starts
-    player().SetToGun();     // the boss fight draws the gun meanwhile
+TEST_F(SoldierDraws, APutAwayEndingAfterTheBossFightDrewTheGunLeavesTheGunOut) {
+    ObstacleEnemy& enemy = DrawFor(1.5f, true);
+    Frames(29);
+    Kill(enemy);                      // "HideSword" starts
+    GlobalClass::isBossFight = true;  // the boss fight draws the gun meanwhile
+    player().OnBossBattleBegin();
     player().HideGunSwordComplete();
     EXPECT_TRUE(player().isGunOut());
-    EXPECT_EQ(player().state, PlayerState::GunAttack);
+    EXPECT_EQ(player().state, PlayerState::BossBattle);
     EXPECT_TRUE(player().gunGO->activeSelf());
     Frames(40);
-    EXPECT_EQ(player().state, PlayerState::GunAttack);
+    EXPECT_EQ(player().state, PlayerState::BossBattle);
     EXPECT_TRUE(player().gunGO->activeSelf());
+    EXPECT_TRUE(player().isGunReady());
 }
 
 }  // namespace

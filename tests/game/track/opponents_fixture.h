@@ -91,6 +91,9 @@ protected:
         object->transform()->SetPosition(position);
         Player* player = object->GetComponent<Player>();
         player->isActive = true;
+        // Running in name but without forward motion: with no target he has nothing to
+        // draw or put away, so he stays where he is put.
+        player->state = PlayerState::Running;
         player->maxHP = player->hitPoints = hitPoints;
         return player;
     }
