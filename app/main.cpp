@@ -135,6 +135,7 @@ int Run(const AppOptions& options) {
     constexpr double kFrameTime = 1.0 / 45.0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         engine.Frame(kFrameTime);
+        if (App::Global().quitRequested()) break;
     }
     return 0;
 }

@@ -6,10 +6,13 @@
 #include "engine/platform/data_directory.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/quit_signals.h"
 
 namespace brakmoor {
 
 PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) : engine_(engine) {
+    // Before anything starts SDL, which would take these signals for events of its own.
+    QuitSignals::Install();
     dataDirectory_ = DataDirectory::Prepare(dataDirOverride);
     App& app = App::Global();
     if (dataDirectory_.empty()) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/app.h"
 #include "engine/platform/http.h"
+#include "engine/platform/quit_signals.h"
 
 namespace brakmoor {
 
@@ -13,6 +14,7 @@ PlatformSystem& PlatformSystem::Global() {
 void PlatformSystem::BeginFrame() {
     Http::Global().Poll();
     App::Global().Poll();
+    if (QuitSignals::Received()) App::Global().Quit();
 }
 
 }  // namespace brakmoor

@@ -1,0 +1,19 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP end the game the way closing its window does: the next
+// frame asks the app to quit, so the loop ends and the store commits on the way out.
+// Install before SDL starts, which then leaves these signals to us; without it SDL turns
+// them into events that a headless run never reads, and the signal is lost.
+
+namespace brakmoor {
+
+namespace QuitSignals {
+
+void Install();
+// True once one of the signals arrived since Install (or the last Reset).
+bool Received();
+// Tests only.
+void Reset();
+
+}  // namespace QuitSignals
+
+}  // namespace brakmoor
