@@ -112,6 +112,11 @@ function(brakmoor_executable target)
   add_executable(${target} ${ARGN})
   brakmoor_warnings(${target})
   brakmoor_sanitize(${target})
+  # Every test links the whole game with its debug info: compressed, a build tree takes a
+  # third less disk, and debuggers and symbolizers read it as before.
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+  endif()
 endfunction()
 
 # One GoogleTest executable per test folder, registered with ctest. Its main(), from the
