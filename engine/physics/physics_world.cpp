@@ -28,5 +28,6 @@ void PhysicsWorld::FixedStep(float deltaTime) { backend_->Step(deltaTime); }
 PhysicsSettings& PhysicsWorld::settings() { return backend_->settings(); }
 
 int PhysicsWorld::manifoldCount() const { return backend_->ManifoldCount(); }
+int PhysicsWorld::objectsInWorld() const { return backend_->objectsInWorld(); }
 
 }  // namespace brakmoor

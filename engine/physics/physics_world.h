@@ -27,6 +27,9 @@ public:
     PhysicsSettings& settings();
     // Contact manifolds after the last step, to compare a scene with the same one in Bullet.
     int manifoldCount() const;
+    // Bullet objects in the simulation (bodies and colliders of their own), switched-off
+    // ones included; for tests that check what pooling moves in and out.
+    int objectsInWorld() const;
     PhysicsBackend& backend() { return *backend_; }
 
 private:

@@ -54,7 +54,12 @@ void EraseValue(std::vector<T*>& list, T* value) {
 }  // namespace
 
 BodyRecord::BodyRecord()
-    : compound(false, 4), body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty)) {}
+    : compound(false, 4), body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty)) {
+    // Made when its body first appears (at load for pooled ones): the lists are filled
+    // only when the body is first in play.
+    members.reserve(4);
+    followers.reserve(4);
+}
 
 PhysicsBackend::PhysicsBackend(float fixedDeltaTime) : fixedDeltaTime_(fixedDeltaTime) {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -130,6 +135,13 @@ BodyRecord* PhysicsBackend::FindBodyFor(const Collider& collider) const {
     return nullptr;
 }
 
+bool PhysicsBackend::HasBodyAbove(const Collider& collider) {
+    for (const Transform* t = collider.transform(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<Rigidbody>()) return true;
+    }
+    return false;
+}
+
 Rigidbody* PhysicsBackend::AttachedBody(const Collider& collider) const {
     const ColliderRecord* record = Record(collider);
     if (record && record->live && record->body) return record->body->owner;
@@ -173,8 +185,11 @@ void PhysicsBackend::ColliderDisabled(Collider& collider) {
     ColliderRecord* record = Record(collider);
     if (!record || !record->live) return;
     // Switched off before any step bound it (a pool filling itself at load): a static
-    // collider goes into the world now, so its first use in play allocates nothing.
-    if (!record->objectInWorld && !record->body && !collider.gameObject()->isDestroying() && !FindBodyFor(collider)) {
+    // collider or a trigger goes into the world now, so its first use in play allocates
+    // nothing. A solid collider under a body, even one switched off just before it (a
+    // pooled coin going back), is part of that body's shape and stays out of the world.
+    if (!record->objectInWorld && !record->body && !collider.gameObject()->isDestroying() &&
+        (record->isTrigger || !HasBodyAbove(collider))) {
         Bind(*record);
     }
     record->live = false;

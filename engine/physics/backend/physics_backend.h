@@ -188,6 +188,7 @@ public:
     // Counts for tests and benchmarks.
     size_t liveColliderCount() const { return liveColliders_.size(); }
     size_t touchingPairCount() const { return previous_.size(); }
+    int objectsInWorld() const { return world_->getNumCollisionObjects(); }
 
 private:
     using ColliderRecord = physics_detail::ColliderRecord;
@@ -196,6 +197,8 @@ private:
     ColliderRecord* Record(const Collider& collider) const;
     BodyRecord* Record(const Rigidbody& body) const;
     BodyRecord* FindBodyFor(const Collider& collider) const;
+    // A Rigidbody on the collider's object or above, live or not.
+    static bool HasBodyAbove(const Collider& collider);
 
     void Bind(ColliderRecord& record);
     void Unlink(ColliderRecord& record);

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/character_locomotion.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tests/support/game_harness.h"
 
@@ -161,6 +162,70 @@ TEST(PhysicsAllocations, StaticCollidersSwitchedOffBeforeTheirFirstStepCostNothi
         segment->SetActive(true);
         game.Step(1);
     }
+    EXPECT_EQ(count.Stop(), 0);
+}
+
+// A pooled coin: a trigger and a body on its root, a solid collider on a child that is
+// part of the body's shape. Switching it off disables the body before the child, which
+// must not send the child into the world as a static collider on the way out (and out
+// again as a member when it comes back).
+TEST(PhysicsAllocations, PooledBodiesWithAChildColliderComeAndGoWithoutAllocating) {
+    GameHarness game;
+    GameObject* floor = MakeObject("Floor", {0, -0.5f, 0}, BodyKind::None);
+    AddBox(floor, {40, 1, 40});
+    std::vector<GameObject*> coins;
+    for (int i = 0; i < 40; ++i) {
+        GameObject* coin = GameObject::Create("Coin");
+        AddSphere(coin, 0.4f, true);
+        auto* body = coin->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        GameObject* bounce = GameObject::Create("Bounce", coin->transform());
+        AddSphere(bounce, 0.2f);
+        coin->SetActive(false);  // filled at load
+        coins.push_back(coin);
+    }
+    game.Step(2);
+    // Pooling moves nothing into or out of Bullet's world: the fill put in what play needs.
+    const int filled = PhysicsWorld::Instance().objectsInWorld();
+    for (GameObject* coin : coins) coin->SetActive(true);
+    game.Step(3);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), filled);
+    for (GameObject* coin : coins) coin->SetActive(false);
+    game.Step(1);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), filled);
+
+    // Out in bursts of varying size, each coin for a varying while, as drops come and go.
+    std::vector<int> outFor(coins.size(), 0);
+    auto frame = [&](int f) {
+        const int burst = f % 45 == 0 ? 2 + (f / 45) % 9 : 0;
+        for (size_t i = 0, taken = 0; i < coins.size() && static_cast<int>(taken) < burst; ++i) {
+            if (coins[i]->activeSelf()) continue;
+            coins[i]->transform()->SetPosition({static_cast<float>(i % 7) - 3.0f, 1, static_cast<float>(i % 5)});
+            coins[i]->SetActive(true);
+            auto* body = coins[i]->GetComponent<Rigidbody>();
+            body->SetIsKinematic(false);
+            body->AddForce({0, 2, 0}, ForceMode::Impulse);
+            outFor[i] = 30 + static_cast<int>((i * 37 + static_cast<size_t>(f)) % 200);
+            ++taken;
+        }
+        for (size_t i = 0; i < coins.size(); ++i) {
+            if (!coins[i]->activeSelf() || --outFor[i] > 0) continue;
+            coins[i]->GetComponent<Rigidbody>()->SetIsKinematic(true);
+            coins[i]->SetActive(false);
+        }
+        game.Step(1);
+    };
+    // Warm-up: every coin out at once, so Bullet's contact and solver scratch reach their
+    // size, then a stretch of the pattern.
+    for (size_t i = 0; i < coins.size(); ++i) {
+        coins[i]->transform()->SetPosition({static_cast<float>(i % 8) - 4.0f, 1, static_cast<float>(i / 8)});
+        coins[i]->SetActive(true);
+        coins[i]->GetComponent<Rigidbody>()->SetIsKinematic(false);
+        outFor[i] = 60;
+    }
+    for (int f = 1; f < 600; ++f) frame(f);
+    AllocationCount count;
+    for (int f = 0; f < 2000; ++f) frame(f);
     EXPECT_EQ(count.Stop(), 0);
 }
 
