@@ -51,6 +51,19 @@ void EraseValue(std::vector<T*>& list, T* value) {
     if (it != list.end()) list.erase(it);
 }
 
+// The solver's work lists, reserved once: a step with more contacts than any before
+// would otherwise grow them in the middle of play.
+class ReservedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    explicit ReservedSolver(int contacts) {
+        m_tmpSolverBodyPool.reserve(contacts);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts * 2);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts * 2);
+    }
+};
+
 }  // namespace
 
 BodyRecord::BodyRecord()
@@ -65,7 +78,7 @@ PhysicsBackend::PhysicsBackend(float fixedDeltaTime) : fixedDeltaTime_(fixedDelt
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<ReservedSolver>(1024);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get());
     // Static colliders only move when their transform does; the sync updates them then.

@@ -117,7 +117,12 @@ void PhysicsBackend::Gather() {
             }
             if (!checkedOk) continue;
             const bool trigger = checkedTrigger;
-            if (point.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+            // A fast body is stopped short of its contact (continuous detection, or the
+            // solver's look-ahead): a solid point the solver pushed on is a touch too, or
+            // it bounces off with nobody told.
+            const bool touching = trigger ? point.getDistance() <= 0.0f
+                                          : point.getDistance() <= kContactOffset || point.getAppliedImpulse() > 0.0f;
+            if (!touching) continue;
             const bool swap = first->slot > second->slot;
             ColliderRecord& a = swap ? *second : *first;
             ColliderRecord& b = swap ? *first : *second;

@@ -1,10 +1,13 @@
-// Small fast bodies with continuous detection never pass through thin walls.
+// Small fast bodies with continuous detection never pass through thin walls, and one
+// that glances off a body's edge is told it hit.
 
 #include "engine/core/transform.h"
 #include "tests/engine/physics/physics_test_support.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace brakmoor {
 namespace {
@@ -45,6 +48,37 @@ INSTANTIATE_TEST_SUITE_P(Angles, FastBullet,
                          [](const ::testing::TestParamInfo<ShotCase>& param) {
                              return "Case" + std::to_string(param.index);
                          });
+
+// A shot across a standing capsule at several distances from its axis: any shot the
+// capsule turns aside has hit it, including one stopped short by the look-ahead at the
+// edge; a shot that passes clear neither turns nor hits.
+TEST(FastBullet, AGlancingHitOnACapsuleIsReported) {
+    constexpr float kReach = 0.42f + 0.08f;  // capsule radius plus the bullet's
+    for (float offset : {0.0f, 0.2f, 0.35f, 0.42f, 0.47f, 0.55f, 0.7f}) {
+        GameHarness game;
+        GameObject* target = MakeObject("Target", {0, 1, 20}, BodyKind::None);
+        target->SetLayer(10);
+        AddCapsule(target, 0.42f, 2.1f);
+        for (float z : {0.0f, 0.3f}) {  // two phases of the step against the capsule
+            GameObject* bullet = MakeObject("Bullet", {offset, 1, z}, BodyKind::Dynamic);
+            bullet->SetLayer(11);
+            AddSphere(bullet, 0.08f);
+            auto* body = bullet->GetComponent<Rigidbody>();
+            body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
+            body->SetMass(0.05f);
+            auto* log = bullet->AddComponent<EventRecorder>();
+            game.Step();
+            body->SetVelocity({0, 0, 30});
+            game.Step(60);
+            const bool turned = std::abs(body->velocity().x) > 0.01f || body->velocity().z < 29.9f;
+            const bool hit = log->Count("collision", "Target") == 1;
+            EXPECT_EQ(hit, turned) << "offset " << offset << " from " << z;
+            EXPECT_EQ(hit, offset < kReach) << "offset " << offset << " from " << z;
+            Destroy(bullet);
+            game.Step();
+        }
+    }
+}
 
 }  // namespace
 }  // namespace brakmoor
