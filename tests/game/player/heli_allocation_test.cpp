@@ -1,9 +1,11 @@
 // Following, aiming and firing take nothing from the heap once the first shots warmed
-// the pools and lists they touch.
+// the pools and lists they touch; the bullets go back to their pool by themselves.
 
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
+#include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle_hit_area.h"
 #include "game/track/pool_manager.h"
 #include "tests/game/player/heli_stage.h"
 #include "tests/support/counting_allocator.h"
@@ -20,11 +22,14 @@ TEST(HelicopterAllocations, TwoThousandFramesOfFollowingAndFiringAllocateNothing
     stage.camera().curve = {0.0f, 1.2f};
     stage.SetPlayerLevel(8);  // the minigun: the most shots and the barrel spin
     ASSERT_TRUE(stage.TakeOff());
-    GameObject& enemy = stage.AddTarget({0, 1, 30});
+    ObstacleEnemy* enemy = PlaceEnemy("opponents/enemy_big", {0, 0, 35});
+    ASSERT_NE(enemy, nullptr);
+    // The stage has no game flow to give level values: hit points to outlast the run.
+    enemy->maxHP = enemy->hitPoints = int64_t{1} << 50;
+    const Collider* area = enemy->GetManHitArea()->GetComponent<Collider>();
     HelicopterGun* gun = stage.heli().currentGun();
     ASSERT_EQ(gun->currGunID, 3);
-    BulletPool* pool = PoolManager::Instance()->heliBulletPool();
-    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(PoolManager::Instance()->heliBulletPool(), nullptr);
 
     ScriptedInput input;
     auto frame = [&](int i) {
@@ -32,23 +37,26 @@ TEST(HelicopterAllocations, TwoThousandFramesOfFollowingAndFiringAllocateNothing
         soldier.z += 7.0f / 45.0f;
         soldier.y = (i % 90) < 30 ? 1.0f : 0.0f;
         stage.runner().SetPosition(soldier);
-        enemy.transform()->SetPosition({0, 1, soldier.z + 25.0f});
-        input.MoveTo(0, Vector2(stage.camera().WorldToScreenPoint(enemy.transform()->position())));
-        // A bullet lives 100 frames and goes back to its pool.
-        if (i % 100 == 99) pool->ReleaseAllInstances();
+        // It stands; once the soldier comes near, the next one stands further on.
+        if (enemy->transform()->position().z < soldier.z + 10.0f) enemy->transform()->SetPosition({0, 0, soldier.z + 35.0f});
+        input.MoveTo(0, Vector2(stage.camera().WorldToScreenPoint(AimPoint(*enemy))));
         stage.game().Step(1);
     };
     input.Press(0, {270, 480});
     for (int i = 0; i < 200; ++i) frame(i);
     const int64_t warm = gun->shotsFired();
+    const int64_t warmHitPoints = enemy->hitPoints;
 
     AllocationCount count;
     for (int i = 200; i < 2200; ++i) frame(i);
     const long allocations = count.Stop();
     input.Release(0);
     EXPECT_EQ(allocations, 0);
-    EXPECT_GE(gun->shotsFired() - warm, 450) << "it fired all along: every fourth frame";
-    EXPECT_EQ(stage.heli().lastAimHit().collider->gameObject(), &enemy);
+    const int64_t shots = gun->shotsFired() - warm;
+    EXPECT_GE(shots, 450) << "it fired all along: every fourth frame";
+    EXPECT_EQ(stage.heli().lastAimHit().collider.Get(), area);
+    // Shots land, bar those in the air when the enemy moves on; the pool is never short.
+    EXPECT_GT((warmHitPoints - enemy->hitPoints) / gun->gunDamage, shots / 2);
     EXPECT_FALSE(stage.game().log().Contains("ran out of instances"));
 }
 

@@ -4,9 +4,12 @@
 #include "engine/core/transform.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/player_data.h"
+#include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle_hit_area.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,26 @@ GameObject* FromTemplate(const char* name) {
 }
 
 }  // namespace
+
+ObstacleEnemy* PlaceEnemy(std::string_view prefab, const Vector3& position) {
+    std::vector<std::string> errors;
+    GameObject* source = SceneManager::Instance().prefabs().Get(prefab, errors);
+    EXPECT_NE(source, nullptr) << (errors.empty() ? std::string(prefab) : errors.front());
+    if (!source) return nullptr;
+    GameObject* object = Instantiate(*source);
+    object->transform()->SetPositionAndRotation(position, Math::Euler(0, 180, 0));
+    auto* enemy = object->GetComponent<ObstacleEnemy>();
+    EXPECT_NE(enemy, nullptr) << prefab;
+    if (enemy) enemy->OnSpawn(nullptr);
+    return enemy;
+}
+
+Vector3 AimPoint(ObstacleEnemy& enemy) {
+    ObstacleHitArea* area = enemy.GetManHitArea();
+    const Collider* collider = area ? area->GetComponent<Collider>() : nullptr;
+    if (!collider) return enemy.transform()->position();
+    return collider->transform()->TransformPoint(collider->center());
+}
 
 HeliStage::HeliStage() : game_(GameHarness::Options{}) {
     store_.OpenInMemory();

@@ -11,7 +11,18 @@
 #include "game/player/helicopter_controller.h"
 #include "tests/support/game_harness.h"
 
+#include <string_view>
+
 namespace brakmoor {
+
+class ObstacleEnemy;
+
+// A calm enemy from its template, standing at position and facing down the track, set
+// up as a segment sets it up (its hit points come from the level, when a game flow is
+// there to give them).
+ObstacleEnemy* PlaceEnemy(std::string_view prefab, const Vector3& position);
+// The middle of an enemy's hit area, where a finger on it aims.
+Vector3 AimPoint(ObstacleEnemy& enemy);
 
 class HeliStage {
 public:
