@@ -21,6 +21,9 @@ std::string AppUsage() {
            "  --offscreen            render without a display (screenshots)\n"
            "  --autoplay             a bot plays the game\n"
            "  --frames N             stop after N frames\n"
+           "  --until-level N        stop once level N is reached (the level shown)\n"
+           "  --until-deaths N       stop once the soldier has died N times\n"
+           "  --report FILE          write the run report (JSON) here at exit\n"
            "  --seed N               seed of the random source (default 1)\n"
            "  --scene NAME|INDEX     start in this scene instead of scene 0\n"
            "  --screenshot FILE      write a PNG of the last frame\n"
@@ -74,6 +77,20 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 error = "--frames needs a whole number of frames, not \"" + text + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--until-level") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.untilLevel) || options.untilLevel < 1) {
+                error = "--until-level needs a level number from 1, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--until-deaths") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseNumber(text, options.untilDeaths) || options.untilDeaths < 1) {
+                error = "--until-deaths needs a number from 1, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--report") {
+            if (!value(options.report)) return std::nullopt;
         } else if (arg == "--seed") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, options.seed)) {

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string scene;      // name or build index
     std::string dress;      // a scene name to dress with the props placer
     std::string promoUrl;   // the promotion service for this run (http or https)
+    std::string report;     // the run report's JSON file, written at exit
+    int32_t untilLevel = 0; // stop once this level is shown; 0: no such stop
+    int32_t untilDeaths = 0; // stop once the soldier has died this often; 0: no such stop
 };
 
 // Parses argv; on a bad command line returns nothing and sets error.

@@ -4,6 +4,9 @@
 
 #include "app/app_options.h"
 #include "app/platform_boot.h"
+#include "app/run/play_session.h"
+#include "app/run/render_span.h"
+#include "app/run/stop_signal.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -73,7 +76,7 @@ bool SaveScreenshot(const Display& display, const std::string& path) {
 }
 
 // Windowed or offscreen: frames are drawn by the renderer and shown by the display.
-int RunDisplayed(Engine& engine, const AppOptions& options) {
+int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session) {
     const bool offscreen = options.mode == AppMode::Offscreen;
     std::string error;
     auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Global().screenWidth(),
@@ -82,23 +85,44 @@ int RunDisplayed(Engine& engine, const AppOptions& options) {
         Log::Error("{}", error);
         return 1;
     }
+    // The markers go around the renderer, which adds itself to the frame loop.
+    RenderSpan drawing;
+    engine.AddSystem(&drawing.opening());
     RenderSystem renderer(*display);
+    engine.AddSystem(&drawing.closing());
     if (!renderer.ok()) return 1;
     FramePacer pacer(App::Global().targetFrameRate());
     const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
     int shot = 0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!display->PumpEvents() || App::Global().quitRequested()) break;
+        if (!display->PumpEvents() || App::Global().quitRequested() || session.ShouldStop()) break;
         // Offscreen frames are fixed like headless ones, so screenshots repeat exactly.
         pacer.SetTargetFrameRate(App::Global().targetFrameRate());
-        engine.Frame(offscreen ? 1.0 / 45.0 : pacer.Wait());
+        const double frameTime = offscreen ? 1.0 / 45.0 : pacer.Wait();
+        session.BeginFrame();
+        engine.Frame(frameTime);
         display->Present();
+        session.EndFrame(drawing.cpuMs());
         if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
             SaveScreenshot(*display, NumberedPath(shots, ++shot));
         }
     }
+    engine.RemoveSystem(&drawing.opening());
+    engine.RemoveSystem(&drawing.closing());
     // A screenshot that was asked for and not written fails the run.
     if (!options.screenshot.empty() && !SaveScreenshot(*display, options.screenshot)) return 1;
+    return 0;
+}
+
+int RunHeadless(Engine& engine, const AppOptions& options, PlaySession& session) {
+    // Fixed 1/45 s frames, so that a seed reproduces a run exactly.
+    constexpr double kFrameTime = 1.0 / 45.0;
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (App::Global().quitRequested() || session.ShouldStop()) break;
+        session.BeginFrame();
+        engine.Frame(kFrameTime);
+        session.EndFrame();
+    }
     return 0;
 }
 
@@ -128,16 +152,21 @@ int Run(const AppOptions& options) {
     }
     if (!engine.scenes().LoadScene(first)) return 1;
     if (!options.dress.empty() && !DressingSession::Begin("scenes/" + options.dress + ".json")) return 1;
-    // The bot drives the game flow, which this build does not have yet.
-    if (options.autoplay) Log::Warning("--autoplay: this build has no autoplay bot yet; the game runs unattended");
-    if (options.mode != AppMode::Headless) return RunDisplayed(engine, options);
-    // Headless runs use fixed 1/45 s frames so that a seed reproduces a run exactly.
-    constexpr double kFrameTime = 1.0 / 45.0;
-    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        engine.Frame(kFrameTime);
-        if (App::Global().quitRequested()) break;
+    InstallStopSignals();
+    PlaySession session(engine, {.autoplay = options.autoplay,
+                                 .seed = options.seed,
+                                 .report = options.report,
+                                 .untilLevel = options.untilLevel,
+                                 .untilDeaths = options.untilDeaths});
+    int status = options.mode == AppMode::Headless ? RunHeadless(engine, options, session)
+                                                    : RunDisplayed(engine, options, session);
+    if (session.sceneLoadFailed()) {
+        Log::Error("stopping: a scene could not be loaded");
+        status = 1;
     }
-    return 0;
+    // The report is written however the run ended: frames done, level reached, window
+    // closed, quit, SIGTERM.
+    return session.Finish() ? status : 1;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
         operation->error_ = "no scene with build index " + std::to_string(buildIndex);
         operation->done_ = true;
+        ++failedLoads_;
         Log::Error("LoadSceneAsync: {}", operation->error_);
         return operation;
     }
@@ -64,6 +65,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         auto operation = std::make_shared<AsyncOperation>();
         operation->error_ = "no scene named \"" + std::string(name) + "\"";
         operation->done_ = true;
+        ++failedLoads_;
         Log::Error("LoadSceneAsync: {}", operation->error_);
         return operation;
     }
@@ -89,6 +91,7 @@ bool SceneManager::Build(Pending& pending) {
         pending.operation->error_ = errors.empty() ? "cannot load " + file : errors.front();
         pending.operation->done_ = true;
         pending.operation->progress_ = 1;
+        ++failedLoads_;
         return false;
     }
     pending.operation->progress_ = 0.9f;

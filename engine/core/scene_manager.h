@@ -44,6 +44,10 @@ public:
     // Loads at once (start-up, tests); false with the errors logged.
     bool LoadScene(int buildIndex);
 
+    // Loads refused so far because a scene or one of its prefabs is damaged (each
+    // logged with file and line) or there is no such scene.
+    int failedLoads() const { return failedLoads_; }
+
     const std::string& activeSceneName() const { return activeName_; }
     int activeSceneBuildIndex() const { return activeIndex_; }
 
@@ -76,6 +80,7 @@ private:
     std::string activeName_;
     int activeIndex_ = -1;
     int nextListener_ = 1;
+    int failedLoads_ = 0;
     std::vector<std::pair<int, SceneLoaded>> listeners_;
 };
 

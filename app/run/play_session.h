@@ -1,0 +1,60 @@
+#pragma once
+// What the executable does around every frame of a run: times it, publishes the
+// PlayView, lets the autoplay bot queue its touches, adds the frame to the run report,
+// and says when to stop (the level asked for reached, SIGTERM or SIGINT). The frame
+// loops call BeginFrame before the engine's frame and EndFrame after it (after the
+// frame is shown, for drawn runs), and Finish once at the end.
+
+#include "app/bot/autoplay_bot.h"
+#include "app/run/run_report.h"
+#include "game/autoplay_view/play_view.h"
+#include "game/autoplay_view/play_view_publisher.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace brakmoor {
+
+class Engine;
+
+class PlaySession {
+public:
+    struct Options {
+        bool autoplay = false;
+        uint64_t seed = 1;
+        std::string report;      // empty: none
+        int32_t untilLevel = 0;  // 0: no such stop
+        int32_t untilDeaths = 0;  // 0: no such stop
+    };
+
+    PlaySession(Engine& engine, Options options);
+
+    void BeginFrame();
+    // renderCpuMs: what drawing took inside the frame, left out of its simulation time.
+    void EndFrame(double renderCpuMs = 0);
+    // The level or the deaths asked for are reached, a stop signal came, or a scene did not load.
+    bool ShouldStop() const;
+    // A scene or prefab was damaged (logged with file and line): the run fails.
+    bool sceneLoadFailed() const;
+    // Writes the report; false (logged) when it could not.
+    bool Finish();
+
+    const PlayView& view() const { return *view_; }
+
+private:
+    void LogMemoryEveryMinute();
+
+    Engine& engine_;
+    Options options_;
+    std::unique_ptr<PlayView> view_;
+    PlayViewPublisher publisher_;
+    std::unique_ptr<AutoplayBot> bot_;
+    RunReport report_;
+    double cpuAtStart_ = 0;
+    double wallAtStart_ = 0;
+    int64_t allocationsAtStart_ = 0;
+    int64_t loggedMinute_ = 0;
+};
+
+}  // namespace brakmoor

@@ -1,0 +1,110 @@
+#include "app/run/run_report.h"
+
+#include "app/run/heap_counter.h"
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace brakmoor {
+namespace {
+
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+double PeakRssMb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0 / kMegabyte;  // kilobytes on Linux
+}
+
+}  // namespace
+
+void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int64_t allocations,
+                         double gameSeconds) {
+    ++tally_.frames;
+    tally_.gameSeconds = gameSeconds;
+    sim_.Add(simMs);
+    frame_.Add(frameMs);
+    tally_.balance = view.balance;
+    tally_.levelReached = view.level;
+    if (!started_) {
+        // Until the saved progress is loaded and a level is set up, the figures mean nothing yet.
+        if (!view.levelReady) return;
+        started_ = true;
+        last_ = view;
+        return;
+    }
+    const int64_t change = view.balance - last_.balance;
+    if (change > 0) tally_.coinsCollected += change;
+    if (change < 0) tally_.coinsSpent -= change;
+    for (size_t i = 0; i < view.upgradeLevels.size(); ++i) {
+        if (view.upgradeLevels[i] > last_.upgradeLevels[i]) {
+            tally_.upgradesBought += view.upgradeLevels[i] - last_.upgradeLevels[i];
+        }
+    }
+    if (view.level > last_.level) tally_.levelsWon += view.level - last_.level;
+    if (view.soldierDown && !last_.soldierDown) ++tally_.deaths;
+    const bool won = view.bossFight && view.bossBroken;
+    if (won && !(last_.bossFight && last_.bossBroken)) ++tally_.bossFightsWon;
+    const bool playing = view.runOn && !view.soldierDown && !view.popupUp;
+    if (playing && tally_.levelsWon > 0) {
+        tally_.playAllocations += allocations;
+        ++tally_.playFrames;
+    }
+    last_ = view;
+}
+
+std::string RunReport::ToJson() const {
+    const std::string perFrame =
+        tally_.playFrames > 0
+            ? fmt::format("{:.4f}", static_cast<double>(tally_.playAllocations) / static_cast<double>(tally_.playFrames))
+            : std::string("null");
+    return fmt::format(
+        "{{\n"
+        "  \"seed\": {},\n"
+        "  \"frames\": {},\n"
+        "  \"game_seconds\": {:.3f},\n"
+        "  \"levels_won\": {},\n"
+        "  \"level_reached\": {},\n"
+        "  \"deaths\": {},\n"
+        "  \"coins_collected\": {},\n"
+        "  \"coins_spent\": {},\n"
+        "  \"balance\": {},\n"
+        "  \"upgrades_bought\": {},\n"
+        "  \"boss_fights_won\": {},\n"
+        "  \"sim_ms_p50\": {:.3f},\n"
+        "  \"sim_ms_p99\": {:.3f},\n"
+        "  \"frame_ms_p99\": {:.3f},\n"
+        "  \"heap_allocs_per_play_frame\": {},\n"
+        "  \"play_frames_counted\": {},\n"
+        "  \"peak_heap_mb\": {:.3f},\n"
+        "  \"peak_rss_mb\": {:.3f}\n"
+        "}}\n",
+        seed_, tally_.frames, tally_.gameSeconds, tally_.levelsWon, tally_.levelReached, tally_.deaths,
+        tally_.coinsCollected, tally_.coinsSpent, tally_.balance, tally_.upgradesBought, tally_.bossFightsWon,
+        sim_.Percentile(0.5), sim_.Percentile(0.99), frame_.Percentile(0.99), perFrame, tally_.playFrames,
+        static_cast<double>(HeapCounter::peakBytes()) / kMegabyte, PeakRssMb());
+}
+
+bool RunReport::Write(const std::string& path, std::string& error) const {
+    const std::string text = ToJson();
+    const std::string partial = path + ".partial";
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (!file) {
+        error = fmt::format("cannot write the run report {}: {}", path, std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = fmt::format("cannot write the run report {}: {}", path, std::strerror(errno));
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace brakmoor
