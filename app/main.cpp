@@ -6,7 +6,6 @@
 #include "app/platform_boot.h"
 #include "app/run/play_session.h"
 #include "app/run/render_span.h"
-#include "app/run/stop_signal.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -152,7 +151,6 @@ int Run(const AppOptions& options) {
     }
     if (!engine.scenes().LoadScene(first)) return 1;
     if (!options.dress.empty() && !DressingSession::Begin("scenes/" + options.dress + ".json")) return 1;
-    InstallStopSignals();
     PlaySession session(engine, {.autoplay = options.autoplay,
                                  .seed = options.seed,
                                  .report = options.report,

@@ -2,7 +2,6 @@
 
 #include "app/run/cpu_clock.h"
 #include "app/run/heap_counter.h"
-#include "app/run/stop_signal.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -58,7 +57,7 @@ void PlaySession::LogMemoryEveryMinute() {
 }
 
 bool PlaySession::ShouldStop() const {
-    if (StopRequested() || sceneLoadFailed()) return true;
+    if (sceneLoadFailed()) return true;
     if (options_.untilDeaths > 0 && report_.tally().deaths >= options_.untilDeaths) return true;
     return options_.untilLevel > 0 && view_->levelReady && view_->level >= options_.untilLevel;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the executable does around every frame of a run: times it, publishes the
 // PlayView, lets the autoplay bot queue its touches, adds the frame to the run report,
-// and says when to stop (the level asked for reached, SIGTERM or SIGINT). The frame
+// and says when to stop (the level or deaths asked for reached, a scene that did not
+// load); quitting, SIGTERM and the window closing end the loops through the app. The frame
 // loops call BeginFrame before the engine's frame and EndFrame after it (after the
 // frame is shown, for drawn runs), and Finish once at the end.
 
@@ -33,7 +34,7 @@ public:
     void BeginFrame();
     // renderCpuMs: what drawing took inside the frame, left out of its simulation time.
     void EndFrame(double renderCpuMs = 0);
-    // The level or the deaths asked for are reached, a stop signal came, or a scene did not load.
+    // The level or the deaths asked for are reached, or a scene did not load.
     bool ShouldStop() const;
     // A scene or prefab was damaged (logged with file and line): the run fails.
     bool sceneLoadFailed() const;

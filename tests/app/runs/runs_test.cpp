@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DamageCase{"PrefabField", "prefabs/player/helicopter.json", "\"type\": \"HelicopterController\",",
                                "\"type\": \"HelicopterController\", \"smoothTurnCamSpeed\": [],",
                                "prefabs/player/helicopter.json:8: "}),
-    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamageCase>& damage) { return std::string(damage.param.name); });
 
 }  // namespace
 }  // namespace brakmoor
