@@ -11,13 +11,16 @@
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/prefs.h"
 #include "engine/steering/steering_context.h"
 #include "game/core/game_play_manager.h"
 #include "game/player/player.h"
+#include "game/progress/local_data_manager.h"
 #include "game/track/coin_group.h"
 #include "game/track/enemy_simple_controller.h"
 #include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_hit_area.h"
+#include "game/ui/preloader_screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +38,11 @@ public:
         std::string error;
         Layers::Instance().Load(BRAKMOOR_ASSET_ROOT, error);
         engine_.scenes().LoadScene(engine_.scenes().BuildIndexOf("startup"));
+        store_.OpenInMemory();
+        LocalDataManager::Instance()->UseStore(store_);
+        // The stage is built by hand: the preloader's hand-over would load a world over it.
+        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+        engine_.Frame(kFrame);
         GamePlayManager* flow = GamePlayManager::Instance();
         flow->levelValues = GamePlayManager::LevelValuesFor(10);
         GameObject* floor = GameObject::Create("Floor");
@@ -43,6 +51,7 @@ public:
         floor->AddComponent<BoxCollider>()->SetSize({40, 1, 200});
         flow->playerPrefab = Template("player/soldier");
         flow->OnSceneLoaded("bench", 1);
+        engine_.Frame(kFrame);  // the soldier's start sets his health from the upgrades
         Player* soldier = flow->GetPlayerObject()->GetComponent<Player>();
         soldier->isActive = true;
         soldier->maxHP = soldier->hitPoints = int64_t{1} << 60;
@@ -93,6 +102,7 @@ private:
     }
 
     Engine engine_;
+    Prefs store_;
     std::vector<Obstacle*> opponents_;
     std::vector<ObstacleEnemy*> enemies_;
 };
