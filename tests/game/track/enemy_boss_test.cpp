@@ -170,6 +170,27 @@ TEST_F(BossTest, TheTemplatesWeighHeadsUpAndArmsDown) {
     }
 }
 
+// Every hit area of every kind, as shipped: the boss takes the area's multiplier times the
+// damage, truncated, and the area flashes.
+TEST_F(BossTest, EachHitAreaOfEachKindPassesOnItsShareOfTheDamage) {
+    flow->levelValues.bossEnemyHealth = 1000000;
+    for (const char* prefab : kBosses) {
+        EnemyBoss* boss = MakeBoss(prefab);
+        boss->ActivateBoss(nullptr);
+        std::vector<EnemyBossHitArea*> areas;
+        boss->GetComponentsInChildren(areas, true);
+        for (EnemyBossHitArea* area : areas) {
+            for (const double damage : {7.0, 1000.0}) {
+                const int64_t before = boss->hitPoints;
+                ASSERT_TRUE(area->OnHit(damage)) << prefab << " " << area->gameObject()->name();
+                EXPECT_EQ(before - boss->hitPoints, static_cast<int64_t>(static_cast<double>(area->hitAreaMultiplier) * damage))
+                    << prefab << " " << area->gameObject()->name() << " x" << area->hitAreaMultiplier;
+                EXPECT_TRUE(area->highlightRenderer->enabled());
+            }
+        }
+    }
+}
+
 TEST_F(BossTest, HitsBeforeTheFightChangeNothing) {
     EnemyBoss* boss = MakeBoss();
     const int64_t before = boss->hitPoints;
