@@ -10,6 +10,8 @@
 #include "game/player/player.h"
 #include "game/track/bullet_pool.h"
 #include "game/track/pool_manager.h"
+#include "game/track/platform.h"
+#include "tests/game/player/soldier_arena.h"
 #include "tests/game/player/soldier_stage.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,75 @@ TEST(PlayerAllocations, AFightingSoldierAllocatesNothingPerFrame) {
     Fight(stage, 2000);
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_TRUE(stage.player().isActive);
+}
+
+// Three segments of two enemies each, laid again ahead of the soldier once he is past
+// them, as the spawner does: he runs, chooses, draws, shoots, swings and runs on.
+class Gauntlet {
+public:
+    explicit Gauntlet(SoldierArena& arena) : arena_(arena) {
+        for (int i = 0; i < 3; ++i) segments_.push_back(&arena.AddSegment(Begin(i), Spots(Begin(i))));
+        next_ = 3;
+        // Every bullet at once in contact with the floor, so the physics' contact lists
+        // have grown past what a fight needs before counting.
+        GameObject* spot = GameObject::Create("Bullet Spot");
+        std::vector<Bullet*> all;
+        for (int i = 0; i < 40; ++i) {
+            spot->transform()->SetPosition({static_cast<float>(i % 8) - 4, 0.02f, -6.0f - static_cast<float>(i / 8)});
+            all.push_back(arena.bullets().GetInstance(*spot->transform()));
+        }
+        arena.game().Step(3);
+        for (Bullet* bullet : all) arena.bullets().ReleaseInstance(bullet);
+    }
+    void Step(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            arena_.game().Step(1);
+            gunFrames_ += arena_.player().isGunOut() ? 1 : 0;
+            swordFrames_ += arena_.player().isSwordOut() ? 1 : 0;
+            for (Platform* segment : segments_) {
+                const float begin = segment->transform()->position().z;
+                if (arena_.player().transform()->position().z < begin + kLength + 5) continue;
+                segment->ReleasePlatform();
+                const float ahead = Begin(next_++);
+                segment->transform()->SetPosition({0, 0, ahead});
+                segment->InitPlatform(nullptr, 0.5f);
+            }
+        }
+    }
+    int laid() const { return next_; }
+    int gunFrames() const { return gunFrames_; }
+    int swordFrames() const { return swordFrames_; }
+
+private:
+    static constexpr float kLength = 30;
+    static float Begin(int i) { return 4 + kLength * static_cast<float>(i); }
+    static std::vector<Vector3> Spots(float begin) { return {{-1.5f, 0, begin + 14}, {1.5f, 0, begin + 22}}; }
+
+    SoldierArena& arena_;
+    std::vector<Platform*> segments_;
+    int next_ = 0;
+    int gunFrames_ = 0;
+    int swordFrames_ = 0;
+};
+
+TEST(PlayerAllocations, ASoldierFightingHisWayThroughSegmentsOfEnemiesAllocatesNothingPerFrame) {
+    SoldierArena arena(8);
+    Gauntlet gauntlet(arena);
+    arena.StartRun();
+    arena.player().maxHP = arena.player().hitPoints = int64_t{1} << 50;
+    gauntlet.Step(2200);  // every enemy of the pool once in a fight: its lists, bar and (first hit) flash material made
+    const int firstShots = arena.bullets().instanceCount();
+    const int laid = gauntlet.laid();
+    const int gunFrames = gauntlet.gunFrames();
+    const int swordFrames = gauntlet.swordFrames();
+    AllocationCount count;
+    gauntlet.Step(2000);
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_TRUE(arena.player().isActive);
+    EXPECT_GE(gauntlet.laid(), laid + 3) << "he got through segments";
+    EXPECT_GT(gauntlet.gunFrames(), gunFrames + 200) << "he shot";
+    EXPECT_GT(gauntlet.swordFrames(), swordFrames + 50) << "he swung";
+    EXPECT_EQ(arena.bullets().instanceCount(), firstShots);
 }
 
 }  // namespace

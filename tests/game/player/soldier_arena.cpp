@@ -4,14 +4,21 @@
 #include "engine/core/transform.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
 #include "game/player/player.h"
+#include "game/progress/local_data_manager.h"
+#include "game/track/boss_platform.h"
+#include "game/track/boss_pool.h"
 #include "game/track/bullet_blocker.h"
 #include "game/track/bullet_hit_win_ui_pool.h"
 #include "game/track/bullet_pool.h"
 #include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_pool.h"
 #include "game/track/obstacle_pos.h"
+#include "game/track/enemy_boss.h"
 #include "game/track/platform.h"
+#include "game/track/platform_pool.h"
+#include "game/track/platform_spawner.h"
 #include "game/track/pool_manager.h"
 
 #include <gtest/gtest.h>
@@ -37,14 +44,14 @@ GameObject* Child(GameObject& parent, std::string_view name, const Vector3& loca
 
 }  // namespace
 
-SoldierArena::SoldierArena() {
+SoldierArena::SoldierArena(int enemyCount) {
     // Made inactive and woken at once, as the start-up scene wakes its pools.
     GameObject* root = GameObject::Create("Pools");
     root->SetActive(false);
     GameObject* enemies = GameObject::Create("Small Enemies", root->transform());
     auto* enemyPool = enemies->AddComponent<ObstaclePool>();
     enemyPool->_prefab = Template("opponents/enemy_small");
-    enemyPool->_initialCount = 8;
+    enemyPool->_initialCount = enemyCount;
     enemyPool->thisType = ObstacleType::SmallEnemyObs;
     bullets_ = Instantiate(*Template("player/bullet_pool"), root->transform())->GetComponent<BulletPool>();
     pools_ = root->AddComponent<PoolManager>();
@@ -53,6 +60,12 @@ SoldierArena::SoldierArena() {
     root->SetActive(true);
     pools_->SetHeliBulletPool(0);
     hitNumbers_ = Instantiate(*Template("player/hit_numbers"))->GetComponent<BulletHitWinUIPool>();
+    // The hit numbers are placed through the main camera; without one they go at once.
+    GameObject* eye = GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->transform()->SetPosition({0, 12, -10});
+    eye->transform()->LookAt(Vector3(0, 0, 30));
+    eye->AddComponent<Camera>();
     game().Step(1);
 }
 
@@ -81,6 +94,33 @@ Platform& SoldierArena::AddSegment(float begin, const std::vector<Vector3>& spot
     segment->OnPoolCreate(nullptr);
     segment->InitPlatform(nullptr, 0.5f);
     return *segment;
+}
+
+EnemyBoss& SoldierArena::AddBossArena(const char* boss) {
+    store_.OpenInMemory();
+    auto* data = GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
+    data->UseStore(store_);
+    data->Load();
+    GameObject* root = GameObject::Create("Boss Pools");
+    root->SetActive(false);
+    auto* bosses = GameObject::Create("Boss 0", root->transform())->AddComponent<BossPool>();
+    bosses->_prefab = Template(boss);
+    bosses->_initialCount = 1;
+    auto* arenas = GameObject::Create("Boss Arena", root->transform())->AddComponent<PlatformPool>();
+    arenas->_prefab = Template("track/boss");
+    arenas->_initialCount = 1;
+    root->SetActive(true);
+    pools_->bossPoolArray.emplace_back(bosses);
+    pools_->bossPlatformPool = arenas;
+    auto* spawner = GameObject::Create("PlatformSpawner")->AddComponent<PlatformSpawner>();
+    spawner->isSpawningBossPlatform = true;
+    spawner->SpawnPlatform();
+    BossPlatform* arena = spawner->GetCurrBossPlatform();
+    EXPECT_NE(arena, nullptr);
+    EnemyBoss* found = arena && arena->currBoss() ? arena->currBoss()->GetComponent<EnemyBoss>() : nullptr;
+    EXPECT_NE(found, nullptr);
+    game().Step(1);
+    return *found;
 }
 
 std::vector<ObstacleEnemy*> SoldierArena::Enemies(const Platform& segment) const {

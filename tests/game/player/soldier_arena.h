@@ -7,21 +7,25 @@
 //   arena.StartRun();
 
 #include "engine/core/math.h"
+#include "engine/platform/prefs.h"
 #include "tests/game/player/soldier_stage.h"
 
 #include <vector>
 
 namespace brakmoor {
 
+class BossPlatform;
 class BulletPool;
 class BulletHitWinUIPool;
+class EnemyBoss;
 class ObstacleEnemy;
 class Platform;
 class PoolManager;
 
 class SoldierArena : public SoldierStage {
 public:
-    SoldierArena();
+    // enemyCount: the small-enemy pool's size.
+    explicit SoldierArena(int enemyCount = 8);
 
     // A segment from z = begin on, its "BeginTrigger" there, an enemy on each spot
     // (calm, facing down the track) and a bullet blocker beside the path at each of blockerZ.
@@ -36,11 +40,17 @@ public:
     // Puts the enemy x to the side and exactly |dz| from the soldier along z (in floats).
     void PlaceAt(ObstacleEnemy& enemy, float x, float dz);
 
+    // Saved progress on a store of the arena's own, the boss pools, and a spawner that
+    // lays the boss segment with its first boss kind at z = 0 (its "BossTrigger" at 12,
+    // the boss at 26). Before the run.
+    EnemyBoss& AddBossArena(const char* boss = "opponents/boss_golem");
+
     PoolManager& pools() { return *pools_; }
     BulletPool& bullets() { return *bullets_; }
     BulletHitWinUIPool& hitNumbers() { return *hitNumbers_; }
 
 private:
+    Prefs store_;
     PoolManager* pools_ = nullptr;
     BulletPool* bullets_ = nullptr;
     BulletHitWinUIPool* hitNumbers_ = nullptr;
