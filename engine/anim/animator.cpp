@@ -22,6 +22,10 @@ const char* TypeName(AnimatorParameterType type) {
 
 int Animator::StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
 
+void Animator::Awake() {
+    if (controller) EnsureBound();
+}
+
 void Animator::OnEnable() { AnimationSystem::Instance().Add(*this); }
 
 void Animator::OnDisable() {

@@ -24,6 +24,8 @@ public:
     Asset<AnimatorController> controller;
     float speed = 1;  // scales every state; negative counts as 0
 
+    // Binds at once, so a pooled copy made at load allocates nothing at its first use.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
