@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/track/bullet_blocker.h"
+#include "game/track/coin_spawner.h"
 #include "game/track/coin_group_pool.h"
 #include "game/track/coin_pos.h"
 #include "game/track/current_player.h"
@@ -110,6 +111,8 @@ void Platform::ReleasePlatform() {
     spawnedObsList.clear();
     for (const Placed& placed : spawnedCoinList) SendBack(placed, "ReleaseCoinGroup");
     spawnedCoinList.clear();
+    // The coins its killed obstacles dropped go with it.
+    if (CoinSpawner* coins = CoinSpawner::Instance()) coins->OnPlatformRelease(this);
     if (thisPool) thisPool->Release(gameObject());
 }
 

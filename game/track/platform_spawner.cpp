@@ -19,6 +19,11 @@ void PlatformSpawner::Awake() {
 
 void PlatformSpawner::OnDestroy() {
     ResetAll();
+    // What would hand itself back later (an enemy still falling, a coin of a segment
+    // already gone) goes now: nothing of this world's track outlives it.
+    if (PoolManager* pools = PoolManager::Live(); pools && !pools->gameObject()->isDestroying()) {
+        pools->ReleaseAllInstances();
+    }
     if (_instance.Get() == this) _instance = nullptr;
 }
 

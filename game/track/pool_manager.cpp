@@ -25,6 +25,18 @@ template <class P>
 void AddOnce(std::vector<Pool*>& out, P* pool) {
     if (pool && std::find(out.begin(), out.end(), pool) == out.end()) out.push_back(pool);
 }
+
+// Tells every instance that is out to go back by its own method, then takes back the rest.
+void HandBackAll(Pool* pool, std::string_view itemMessage) {
+    if (!pool || pool->gameObject()->isDestroying()) return;
+    if (!itemMessage.empty()) {
+        for (size_t i = 0; i < pool->allInstances().size(); ++i) {
+            GameObject* instance = pool->allInstances()[i].Get();
+            if (instance && !instance->isDestroying() && !pool->IsFree(instance)) instance->SendMessage(itemMessage);
+        }
+    }
+    pool->ReleaseAllInstances();
+}
 }  // namespace
 
 void PoolManager::Awake() { _instance = this; }
@@ -137,6 +149,25 @@ void PoolManager::AllPools(std::vector<Pool*>& out) const {
     for (const auto* coins : {&smallCoins, &medCoins, &largeCoins}) AddOnce(out, coins->Get());
     for (const auto& pool : bulletPoolArray) AddOnce(out, pool.Get());
     for (const auto& pool : bossPoolArray) AddOnce(out, pool.Get());
+}
+
+void PoolManager::ReleaseAllInstances() {
+    // Segments first: each hands back what stands on it.
+    for (const auto* start : {&jungleStartPool, &desertStartPool, &desert2StartPool, &bossPlatformPool, &bridgePlatformPool})
+        HandBackAll(start->Get(), "ReleasePlatform");
+    for (const auto* pools : {&junglePoolArray, &desertPoolArray, &desert2PoolArray})
+        for (const auto& pool : *pools) HandBackAll(pool.Get(), "ReleasePlatform");
+    for (const auto& pool : staticObsPoolArray) HandBackAll(pool.Get(), "ReleaseObstacle");
+    HandBackAll(tntObsPool.Get(), "ReleaseObstacle");
+    for (const PlatformObstacle& kind : platformsObsArray) {
+        for (const auto& pool : kind.smallEnemyPoolArray) HandBackAll(pool.Get(), "ReleaseObstacle");
+        for (const auto& pool : kind.bigEnemyPoolArray) HandBackAll(pool.Get(), "ReleaseObstacle");
+    }
+    for (const auto& pool : bossPoolArray) HandBackAll(pool.Get(), "ResetBoss");
+    for (int coins = 2; coins <= 7; ++coins) HandBackAll(CoinGroupPoolOf(coins), "ReleaseCoinGroup");
+    for (const auto* coins : {&smallCoins, &medCoins, &largeCoins}) HandBackAll(coins->Get(), "OnRelease");
+    // A bullet hears of it from its pool.
+    for (const auto& pool : bulletPoolArray) HandBackAll(pool.Get(), {});
 }
 
 }  // namespace brakmoor

@@ -56,6 +56,8 @@ public:
     void OnDestroy() override;
 
     static PoolManager* Instance();
+    // The registered one only, no search: safe while scenes are being torn down.
+    static PoolManager* Live() { return _instance.Get(); }
 
     // id 0 jungle, 1 desert, anything else second desert; the start pool when changing track.
     Platform* GetTrack(bool changeingTrack, int id);
@@ -104,6 +106,9 @@ public:
 
     // Every pool the registry names, once each, for checks and resets.
     void AllPools(std::vector<Pool*>& out) const;
+    // Every instance still out goes back: first its own way (a segment with what is on it,
+    // an obstacle, a boss, a coin group, a coin), then the pools take what is left.
+    void ReleaseAllInstances();
 
 private:
     static Ref<PoolManager> _instance;
@@ -120,6 +125,7 @@ BRAKMOOR_COMPONENT(PoolManager, BRAKMOOR_FIELD(jungleStartPool), BRAKMOOR_FIELD(
                    BRAKMOOR_FIELD(FiveCoinSetPoolArray), BRAKMOOR_FIELD(SixCoinSetPoolArray),
                    BRAKMOOR_FIELD(SevenCoinSetPoolArray), BRAKMOOR_FIELD(smallCoins), BRAKMOOR_FIELD(medCoins),
                    BRAKMOOR_FIELD(largeCoins), BRAKMOOR_FIELD(bulletPoolArray), BRAKMOOR_FIELD(bossPoolArray),
-                   BRAKMOOR_METHOD(SetPlayerBulletPool), BRAKMOOR_METHOD(SetHeliBulletPool));
+                   BRAKMOOR_METHOD(SetPlayerBulletPool), BRAKMOOR_METHOD(SetHeliBulletPool),
+                   BRAKMOOR_METHOD(ReleaseAllInstances));
 
 }  // namespace brakmoor
