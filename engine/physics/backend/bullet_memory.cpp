@@ -62,6 +62,17 @@ void FreeBulletBlock(void* block) {
 
 bool InstallBulletMemory() {
     (void)installed;
+    // A few blocks of every size up front (about 260 KiB): Bullet grows its lists when a
+    // step has more islands, pairs or contacts than any before, and a busier step late in
+    // play then takes them from here, not from the heap.
+    constexpr int kReservedPerClass = 8;
+    for (size_t granules = 1; granules < kClasses; ++granules) {
+        for (int i = 0; i < kReservedPerClass; ++i) {
+            auto* raw = static_cast<unsigned char*>(::operator new(kHeader + granules * kGranule));
+            *reinterpret_cast<uint32_t*>(raw) = static_cast<uint32_t>(granules);
+            FreeBulletBlock(raw + kHeader);
+        }
+    }
     btAlignedAllocSetCustom(&AllocateBulletBlock, &FreeBulletBlock);
     return true;
 }
