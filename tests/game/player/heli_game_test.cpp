@@ -10,7 +10,11 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "game/core/game_play_manager.h"
+#include "game/core/level_manager.h"
+#include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
+#include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_hit_area.h"
@@ -96,6 +100,48 @@ TEST(HeliInTheGame, AHoldOnAFarEnemyOfTheBentWorldFiresAtTheGunsRateAndEveryBull
     EXPECT_EQ(enemy->hitPoints, full - shots * gun->gunDamage);
     EXPECT_FALSE(enemy->isKilled);
     EXPECT_FALSE(enemy->isEnemyAlerted) << "helicopter bullets do not alert";
+}
+
+// The soldier's death stops the fire under a held finger; the game flow's reset then
+// parks the helicopter on its pad and the camera at the menu view, and the next Start
+// takes off again.
+TEST(HeliInTheGame, AfterTheSoldiersDeathTheResetParksHelicopterAndCameraAndTheNextRunFliesAgain) {
+    HeliGame g;
+    ASSERT_TRUE(g.ready());
+    const LevelManager& level = *LevelManager::Instance();
+    HelicopterController& heli = g.heli();
+    Transform& view = *CameraManager::Instance()->transform();
+    Transform* heliParent = heli.transform()->parent();
+    Transform* viewParent = view.parent();
+    ASSERT_TRUE(g.StartRun());
+    ASSERT_NE(view.parent(), viewParent) << "riding the mount";
+
+    ScriptedInput input;
+    input.Press(0, {270, 560});
+    g.game().Step(10);
+    HelicopterGun* gun = heli.currentGun();
+    ASSERT_GT(gun->shotsFired(), 0);
+    Player& soldier = *GamePlayManager::Instance()->GetPlayer();
+    ASSERT_TRUE(g.game().StepUntil([&] { return soldier.isActive; }, 200)) << "running";
+    soldier.ApplyDamage(int64_t{1} << 40);
+    g.game().Step(1);
+    const int64_t atDeath = gun->shotsFired();
+    g.game().Step(45);
+    EXPECT_EQ(gun->shotsFired(), atDeath) << "no fire after the death, held or not";
+    input.Release(0);
+
+    ASSERT_TRUE(g.game().StepUntil([&] { return !heli.isFollowEnabled; }, 200)) << "the reset came";
+    g.game().Step(5);
+    EXPECT_FALSE(heli.isLookAtEnabled);
+    EXPECT_LT(Math::Distance(heli.transform()->position(), level.heliStartPos->position()), 1e-4f);
+    EXPECT_EQ(heli.transform()->parent(), heliParent);
+    EXPECT_LT(Math::Distance(view.position(), level.camStartPos->position()), 1e-4f);
+    EXPECT_EQ(view.parent(), viewParent);
+    EXPECT_FALSE(CameraManager::Instance()->isRiding());
+
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    ASSERT_TRUE(g.game().StepUntil([&] { return screen->isUpdateInput; }, 120));
+    ASSERT_TRUE(g.StartRun()) << "a new run takes off from the pad";
 }
 
 // A finger that went down on a button of the gameplay screen is the screen's, usable or

@@ -1,116 +1,80 @@
 // The shipped game as the player sees it from the riding camera: after Start the
-// camera rides the helicopter, and a hold on an enemy of the laid track turns the gun
-// to it and fires. With BRAKMOOR_SHOTS set to a folder the frame is written there as
-// heli_riding.png (docs/riding.png is one).
+// camera rides the helicopter, and a hold on an enemy standing on the track turns the
+// gun to it, fires, and the bullets strike it. With BRAKMOOR_SHOTS set to a folder the
+// frame is written there as heli_riding.png (docs/riding.png is one).
 
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
-#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layer_mask.h"
-#include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/level_manager.h"
-#include "game/core/main_director.h"
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
-#include "game/progress/local_data_manager.h"
-#include "game/ui/preloader_screen.h"
-#include "tests/support/game_harness.h"
-#include "tests/support/input_driver.h"
+#include "game/player/player.h"
+#include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle_hit_area.h"
+#include "game/ui/game_play_screen.h"
+#include "tests/game/player/heli_game.h"
+#include "tests/game/player/heli_stage.h"
 #include "tests/support/offscreen_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace brakmoor {
 namespace {
 
-bool InView(const Camera& camera, const Vector3& at, float aheadOf) {
-    if (at.z < aheadOf + 8.0f) return false;
-    const Vector3 view = camera.WorldToViewportPoint(at);
-    return view.x > 0.15f && view.x < 0.85f && view.y > 0.2f && view.y < 0.8f && view.z > 0;
-}
-
-// The nearest hit area ahead that the camera shows inside the screen's middle band.
-// Enemies of the track without hit areas of their own get one, so the aim has
-// something to meet.
-Collider* EnemyInView(const Camera& camera, float aheadOf) {
-    const int hitArea = LayerMask::NameToLayer("HitArea");
-    std::vector<Transform*> all;
-    FindObjectsOfType(all);
-    for (Transform* object : all) {
-        const std::string& name = object->gameObject()->name();
-        if ((name != "Small Enemy" && name != "Big Enemy") || object->GetComponentInChildren<Collider>()) continue;
-        GameObject* area = GameObject::Create("Hit Area", object);
-        area->SetLayer(hitArea);
-        area->transform()->SetLocalPosition({0, 1.2f, 0});
-        area->AddComponent<BoxCollider>()->SetSize({0.8f, 2.4f, 0.8f});
-    }
-    std::vector<Collider*> colliders;
-    FindObjectsOfType(colliders);
-    Collider* best = nullptr;
-    for (Collider* collider : colliders) {
-        if (collider->gameObject()->layer() != hitArea) continue;
-        const Vector3 at = collider->transform()->position();
-        if (!InView(camera, at, aheadOf)) continue;
-        if (!best || at.z < best->transform()->position().z) best = collider;
-    }
-    return best;
-}
-
 TEST(RidingView, TheCameraRidesTheHelicopterThatFiresAtTheEnemyUnderTheFinger) {
-    Prefs store;
-    store.OpenInMemory();
-    GameHarness game({.scene = "startup"});
+    HeliGame g;
     OffscreenFrame frame;
     ASSERT_TRUE(frame.ok()) << frame.error();
-    ASSERT_NE(LocalDataManager::Instance(), nullptr);
-    LocalDataManager::Instance()->UseStore(store);
-    // The test starts the game by hand; the preloader would start it again at 1.5 s.
-    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
-    game.Step(1);
-    MainDirector::Instance()->LoadData();
-    GamePlayManager* flow = GamePlayManager::Instance();
-    ASSERT_TRUE(game.StepUntil([&] { return flow->IsLevelReady(); }, 120));
-
-    HelicopterController* heli = HelicopterController::Instance();
-    CameraManager* camera = CameraManager::Instance();
-    ASSERT_NE(heli, nullptr);
-    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(g.ready());
+    HelicopterController& heli = g.heli();
     // The level set-up parked both at the world's start points.
     const LevelManager* level = LevelManager::Instance();
     ASSERT_NE(level, nullptr);
-    EXPECT_LT(Math::Distance(heli->transform()->position(), level->heliStartPos->position()), 1e-4f);
-    EXPECT_LT(Math::Distance(camera->transform()->position(), level->camStartPos->position()), 1e-4f);
-    game.Step(5);
-    ASSERT_TRUE(TapObject(game, "Gui/Canvas/GamePlay/Content/StartGroup/Start"));
-    ASSERT_TRUE(game.StepUntil([&] { return heli->isFollowEnabled && camera->isRiding(); }, 300));
-    game.Step(30);
+    EXPECT_LT(Math::Distance(heli.transform()->position(), level->heliStartPos->position()), 1e-4f);
+    EXPECT_LT(Math::Distance(CameraManager::Instance()->transform()->position(), level->camStartPos->position()), 1e-4f);
+    ASSERT_TRUE(g.StartRun());
+    const Player& soldier = *GamePlayManager::Instance()->GetPlayer();
+    ASSERT_TRUE(g.game().StepUntil([&] { return soldier.isActive; }, 200));
+    g.game().Step(20);
+    // The tutorial of the run's first seconds is left out of the picture.
+    GamePlayScreen::Instance()->tutorialGO->SetActive(false);
 
-    const Camera& view = *CameraManager::MainCamera();
-    Collider* enemy = nullptr;
-    ASSERT_TRUE(game.StepUntil([&] { return (enemy = EnemyInView(view, flow->GetPlayerObject()->transform()->position().z)); }, 400));
+    // Two enemies stand on the track ahead; the finger holds the nearer.
+    const Vector3 at = g.soldier().position();
+    ObstacleEnemy* enemy = PlaceEnemy("opponents/enemy_small", {at.x - 0.8f, at.y, at.z + 16.0f});
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(PlaceEnemy("opponents/enemy_big", {at.x + 1.6f, at.y, at.z + 24.0f}), nullptr);
+    g.game().Step(1);
+    const Camera& view = g.view();
     ScriptedInput input;
-    input.Press(0, Vector2(view.WorldToScreenPoint(enemy->transform()->position())));
-    HelicopterGun* gun = heli->currentGun();
+    input.Press(0, Vector2(view.WorldToScreenPoint(AimPoint(*enemy))));
+    HelicopterGun* gun = heli.currentGun();
     const int64_t before = gun->shotsFired();
-    for (int i = 0; i < 20; ++i) {
-        input.MoveTo(0, Vector2(view.WorldToScreenPoint(enemy->transform()->position())));
-        game.Step(1);
+    const int64_t full = enemy->hitPoints;
+    // Held until the second bullet strikes: the picture shows it flashing from the hit.
+    int strikes = 0;
+    for (int i = 0; i < 90 && strikes < 2; ++i) {
+        const int64_t left = enemy->hitPoints;
+        input.MoveTo(0, Vector2(view.WorldToScreenPoint(AimPoint(*enemy))));
+        g.game().Step(1);
+        if (enemy->hitPoints < left) ++strikes;
     }
+    EXPECT_EQ(strikes, 2) << "its bullets strike the enemy";
     EXPECT_GT(gun->shotsFired(), before);
-    ASSERT_TRUE(heli->lastAimHit().collider);
-    EXPECT_EQ(heli->lastAimHit().collider.Get(), enemy);
+    ASSERT_TRUE(heli.lastAimHit().collider);
+    EXPECT_EQ(heli.lastAimHit().collider.Get(), enemy->GetManHitArea()->GetComponent<Collider>());
+    EXPECT_EQ(enemy->hitPoints, full - 2 * gun->gunDamage);
     if (const char* folder = std::getenv("BRAKMOOR_SHOTS")) {
         EXPECT_TRUE(frame.Save(std::string(folder) + "/heli_riding.png"));
     }
     input.Release(0);
-    game.Step(1);
+    g.game().Step(1);
 }
 
 }  // namespace

@@ -2,13 +2,21 @@
 // the fire on a held finger (through real touches), the UI that swallows the aim, the
 // gun and damage of each level, the soldier's death and the reset to the pad.
 
+#include "engine/anim/animation.h"
+#include "engine/anim/animation_state.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/canvas.h"
+#include "engine/input/scripted_input.h"
 #include "game/core/game_play_manager.h"
+#include "game/core/global_class.h"
 #include "game/player/helicopter_controller.h"
+#include "game/progress/local_data_manager.h"
+#include "game/progress/number_handler.h"
+#include "game/progress/player_data.h"
 #include "game/track/pool_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "tests/engine/ui/ui_test_tree.h"
@@ -218,6 +226,16 @@ TEST_P(GunForLevel, PicksTheLevelsGunWithTheLevelsDamageAndShowsOnlyIt) {
     for (const Ref<HighlightEffect>& highlight : gun->gunUpgradeHighlight) EXPECT_FALSE(highlight->isHighlighted());
 }
 
+// The soldier's gun-attack upgrade is his own: the helicopter's damage follows the level.
+TEST_F(Helicopter, TheGunsDamageIgnoresTheAttackUpgradesBought) {
+    ASSERT_TRUE(stage.TakeOff());
+    stage.SetPlayerLevel(3);
+    LocalDataManager::GetPlayerData()->upgradeValues[1] = 40;
+    heli().OnAttackUpgrade();
+    EXPECT_EQ(heli().currentGun()->gunDamage, GamePlayManager::ValueForLevel(10, 4));
+    EXPECT_EQ(heli().currentGun()->damageText(), NumberHandler::GetString(GamePlayManager::ValueForLevel(10, 4)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, GunForLevel,
                          testing::Values(LevelCase{0, 0}, LevelCase{1, 0}, LevelCase{2, 1}, LevelCase{4, 1},
                                          LevelCase{5, 2}, LevelCase{7, 2}, LevelCase{8, 3}, LevelCase{40, 3}));
@@ -244,6 +262,72 @@ TEST_F(Helicopter, TheGunsGrowWithTheirLevelsAndOnlyTheMinigunSpinsItsBarrel) {
     Hold(game(), {270, 300}, 2);
     EXPECT_GT(AngleBetween(minigun.gunRotor->localRotation() * Vector3(1, 0, 0), barrel * Vector3(1, 0, 0)), 50.0f);
 }
+
+// Each gun's recoil clip, at the speed its kind gives it, plays once per shot and is over
+// before the next; the shot sounds only while sound is on.
+struct ClipCase {
+    int32_t beaten;
+    int gun;
+    const char* clip;
+    float speed;
+};
+
+class GunClip : public Helicopter, public testing::WithParamInterface<ClipCase> {
+protected:
+    void TearDown() override { GlobalClass::SoundVoulme = 1; }
+};
+
+TEST_P(GunClip, PlaysItsRecoilAtItsSpeedWithTheShotSound) {
+    const ClipCase c = GetParam();
+    stage.SetPlayerLevel(c.beaten);
+    ASSERT_TRUE(stage.TakeOff());
+    HelicopterGun& gun = *heli().currentGun();
+    ASSERT_EQ(gun.currGunID, c.gun);
+    ASSERT_TRUE(gun.gunShootAnim);
+    AnimationState* state = gun.gunShootAnim->GetState(c.clip);
+    ASSERT_NE(state, nullptr) << c.clip;
+    EXPECT_FLOAT_EQ(state->speed, c.speed);
+    Transform* barrel = gun.transform()->Find("Barrel");
+    ASSERT_NE(barrel, nullptr);
+    const float rest = barrel->localPosition().z;
+
+    GlobalClass::SoundVoulme = 1;
+    ScriptedInput input;
+    input.Press(0, {270, 480});
+    ASSERT_TRUE(game().StepUntil([&] { return gun.shotsFired() > 0; }, 3));
+    EXPECT_TRUE(gun.gunShootAnim->IsPlaying(c.clip));
+    EXPECT_TRUE(gun.gunFireSource->isPlaying());
+    int playing = 1;
+    float deepest = barrel->localPosition().z;
+    while (gun.gunShootAnim->isPlaying() && playing < 60) {
+        game().Step(1);
+        ++playing;
+        deepest = std::min(deepest, barrel->localPosition().z);
+    }
+    // Counted from the frame of the shot, which started it after that frame's update.
+    const float frames = state->length() / c.speed / static_cast<float>(game().frameTime());
+    EXPECT_GE(static_cast<float>(playing), frames + 0.99f);
+    EXPECT_LE(static_cast<float>(playing), frames + 2.0f);
+    EXPECT_LT(deepest, rest - 0.05f) << "the barrel kicks back";
+    EXPECT_NEAR(barrel->localPosition().z, rest, 1e-4f) << "and returns";
+    EXPECT_EQ(gun.shotsFired(), 1) << "the clip is over before the next shot";
+    EXPECT_LT(frames, gun.fireInterval / static_cast<float>(game().frameTime()));
+    input.Release(0);
+    game().Step(2);
+
+    GlobalClass::SoundVoulme = 0;
+    ASSERT_TRUE(game().StepUntil([&] { return !gun.gunFireSource->isPlaying(); }, 90));
+    input.Press(0, {270, 480});
+    ASSERT_TRUE(game().StepUntil([&] { return gun.shotsFired() > 1; }, 45));
+    EXPECT_FALSE(gun.gunFireSource->isPlaying()) << "silent with sound off";
+    EXPECT_TRUE(gun.gunShootAnim->isPlaying());
+    input.Release(0);
+    game().Step(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guns, GunClip,
+                         testing::Values(ClipCase{0, 0, "Shoot", 2.0f}, ClipCase{2, 1, "Shoot", 1.0f},
+                                         ClipCase{5, 2, "Shoot AK", 3.0f}));
 
 TEST_F(Helicopter, ResetAndTheLevelSetUpPutItBackOnThePadAtRest) {
     ASSERT_TRUE(stage.TakeOff());
