@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/input/scripted_input.h"
 #include "game/core/game_play_manager.h"
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -328,6 +330,37 @@ TEST_P(GunClip, PlaysItsRecoilAtItsSpeedWithTheShotSound) {
 INSTANTIATE_TEST_SUITE_P(Guns, GunClip,
                          testing::Values(ClipCase{0, 0, "Shoot", 2.0f}, ClipCase{2, 1, "Shoot", 1.0f},
                                          ClipCase{5, 2, "Shoot AK", 3.0f}));
+
+// In flight the rotor's blades draw only their shadow; parked they are drawn again.
+TEST_F(Helicopter, TheRotorDrawsOnlyItsShadowInFlight) {
+    std::vector<Renderer*> blades;
+    heli().mainRotor->gameObject()->GetComponentsInChildren<Renderer>(blades, true);
+    ASSERT_FALSE(blades.empty());
+    ASSERT_TRUE(stage.TakeOff());
+    for (Renderer* blade : blades) EXPECT_EQ(blade->shadowCastingMode, ShadowCastingMode::ShadowsOnly);
+    heli().Reset();
+    stage.Park();
+    for (Renderer* blade : blades) EXPECT_EQ(blade->shadowCastingMode, ShadowCastingMode::On);
+}
+
+// Not used in play, but there: a smooth move glides 8 units a physics second, turns on
+// the way, snaps onto the point at the end and, when asked, rides it from then on.
+TEST_F(Helicopter, ASmoothMoveGlidesToThePointSnapsAndCanRideIt) {
+    GameObject* spot = GameObject::Create("Spot");
+    spot->transform()->SetPositionAndRotation(stage.pad().position() + Vector3(0, 2, 8), Math::Euler(0, 90, 0));
+    const Vector3 from = heli().transform()->position();
+    const float steps0 = Time::fixedTime();
+    heli().MoveToTrans(spot->transform(), false, true);
+    EXPECT_EQ(heli().transform()->parent(), spot->transform());
+    game().Step(10);
+    const float travelled = Math::Distance(heli().transform()->position(), from);
+    EXPECT_NEAR(travelled, 8.0f * (Time::fixedTime() - steps0), 0.2f) << "within one step";
+    ASSERT_TRUE(game().StepUntil(
+        [&] { return Math::Distance(heli().transform()->position(), spot->transform()->position()) < 1e-4f; }, 120));
+    EXPECT_LT(AngleBetween(heli().transform()->forward(), Vector3(1, 0, 0)), 0.01f);
+    spot->transform()->SetPosition(spot->transform()->position() + Vector3(3, 0, 0));
+    EXPECT_LT(Math::Distance(heli().transform()->position(), spot->transform()->position()), 1e-4f) << "riding it";
+}
 
 TEST_F(Helicopter, ResetAndTheLevelSetUpPutItBackOnThePadAtRest) {
     ASSERT_TRUE(stage.TakeOff());
