@@ -76,9 +76,9 @@ void AutoplayBot::InRun(const PlayView& view) {
         Lift();
         return;
     }
-    // During a boss fight only the boss is worth the bullets.
+    // During a boss fight only the boss is worth the bullets, and his head most.
     const std::optional<PlayView::ScreenPoint> aim = view.bossFight
-                                                         ? Nearest(view.bossAreas.data(), view.bossAreaCount)
+                                                         ? Weightiest(view.bossAreas.data(), view.bossAreaCount)
                                                          : Nearest(view.opponents.data(), view.opponentCount);
     if (aim) {
         HoldAt(*aim);
@@ -94,6 +94,17 @@ std::optional<PlayView::ScreenPoint> AutoplayBot::Nearest(const PlayView::Target
         // What he has run past is no longer in his way.
         if (!target.onScreen || target.underUi || target.ahead < 0) continue;
         if (!best || target.distance < best->distance) best = &target;
+    }
+    if (!best) return std::nullopt;
+    return best->point;
+}
+
+std::optional<PlayView::ScreenPoint> AutoplayBot::Weightiest(const PlayView::Target* targets, int count) {
+    const PlayView::Target* best = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const PlayView::Target& target = targets[i];
+        if (!target.onScreen || target.underUi) continue;
+        if (!best || target.weight > best->weight) best = &target;
     }
     if (!best) return std::nullopt;
     return best->point;

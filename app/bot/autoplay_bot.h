@@ -5,7 +5,7 @@
 //   menu     buys what it can afford, one tap at a time, round-robin over health, gun,
 //            sword and coin value, then taps Start;
 //   running  holds the screen on the nearest live opponent ahead, following it as it moves;
-//   boss     holds on the boss's nearest hit area instead;
+//   boss     holds on the boss's hit area that counts most (his head) instead;
 //   popup    taps Close;
 //   down     lets go and waits for the menu to come back.
 // Its choices (where within a button it taps, how long it waits between taps, which
@@ -39,6 +39,8 @@ private:
     // The nearest target a press can reach (on the screen, not under the HUD) that the
     // soldier has not run past yet.
     static std::optional<PlayView::ScreenPoint> Nearest(const PlayView::Target* targets, int count);
+    // The boss's hit area that counts most among those a press can reach.
+    static std::optional<PlayView::ScreenPoint> Weightiest(const PlayView::Target* targets, int count);
     void Tap(const PlayView::Button& button);
     void HoldAt(PlayView::ScreenPoint point);
     void Lift();

@@ -29,6 +29,7 @@ struct PlayView {
         ScreenPoint point;
         float distance = 0;   // from the soldier, world units
         float ahead = 0;      // how far in front of him along the track; below 0 once passed
+        float weight = 1;     // what a hit there counts for (a boss's head more, its arms less)
         bool onScreen = false;  // in front of the camera and inside the window
         bool underUi = false;   // a press there would land on the HUD, not the world
     };

@@ -37,10 +37,18 @@ Vector3 AimPoint(const Component& area) {
     return area.transform()->position();
 }
 
-Button* FindButtonIn(GameObject* root, std::string_view name) {
+// The button of that name anywhere under root, whatever the layout nests it in.
+Button* FindButtonIn(const GameObject* root, std::string_view name) {
     if (!root) return nullptr;
-    Transform* found = root->transform()->Find(name);
-    return found ? found->gameObject()->GetComponent<Button>() : nullptr;
+    const Transform* at = root->transform();
+    for (int i = 0; i < at->childCount(); ++i) {
+        GameObject* child = at->GetChild(i)->gameObject();
+        if (child->name() == name) {
+            if (Button* button = child->GetComponent<Button>()) return button;
+        }
+        if (Button* below = FindButtonIn(child, name)) return below;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -141,7 +149,9 @@ void PlayViewPublisher::PublishBoss(PlayView& view, const Camera* camera) {
     for (int i = 0; i < bossAreaCount_; ++i) {
         const EnemyBossHitArea* area = bossAreas_[static_cast<size_t>(i)].Get();
         if (!area || !area->gameObject()->activeInHierarchy()) continue;
-        view.bossAreas[static_cast<size_t>(view.bossAreaCount++)] = Locate(camera, AimPoint(*area));
+        PlayView::Target& target = view.bossAreas[static_cast<size_t>(view.bossAreaCount++)];
+        target = Locate(camera, AimPoint(*area));
+        target.weight = area->hitAreaMultiplier;
     }
 }
 
