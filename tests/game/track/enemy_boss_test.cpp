@@ -21,15 +21,8 @@ namespace {
 
 constexpr const char* kBosses[] = {"opponents/boss_golem", "opponents/boss_warlord", "opponents/boss_bone_king"};
 
-class BossTest : public OpponentsTest {
+class BossTest : public OpponentsArenaTest {
 protected:
-    void SetUp() override {
-        OpponentsTest::SetUp();
-        AddFloor();
-        soldier = AddSoldier({0, 0, 0});
-        ASSERT_NE(soldier, nullptr);
-    }
-
     EnemyBoss* MakeBoss(const char* prefab = kBosses[0], const Vector3& at = {0, 0, 8}) {
         GameObject* object = Make(prefab, at);
         EnemyBoss* boss = object ? object->GetComponent<EnemyBoss>() : nullptr;
@@ -43,8 +36,6 @@ protected:
 
     float BarFill(const EnemyBoss& boss) const { return boss.bossHealth->fillAmount(); }
     std::string BarText(const EnemyBoss& boss) const { return boss.bossHealthText->text(); }
-
-    Player* soldier = nullptr;
 };
 
 TEST_F(BossTest, TheThreeKindsLookDifferentAndEachHasItsHitAreasPiecesAndBar) {

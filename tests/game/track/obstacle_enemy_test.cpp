@@ -56,18 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, EnemyValues,
                          testing::Values(EnemyLevelCase{kSmall, 0}, EnemyLevelCase{kSmall, 9}, EnemyLevelCase{kSmall, 60},
                                          EnemyLevelCase{kBig, 0}, EnemyLevelCase{kBig, 9}, EnemyLevelCase{kBig, 60}));
 
-class EnemyTest : public OpponentsTest {
-protected:
-    void SetUp() override {
-        OpponentsTest::SetUp();
-        AddFloor();
-        soldier = AddSoldier({0, 0, 0});
-        ASSERT_NE(soldier, nullptr);
-        game.Step(1);
-    }
-
-    Player* soldier = nullptr;
-};
+using EnemyTest = OpponentsArenaTest;
 
 TEST_F(EnemyTest, ThePlayersFirstHitAlertsAndTheAlertSpreadsWithinTenUnitsOfEachAlertedEnemy) {
     // A chain 8 apart, then a gap of 14: the first three wake, the fourth stays calm.

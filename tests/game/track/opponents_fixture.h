@@ -124,4 +124,18 @@ protected:
     PoolManager* pools = nullptr;
 };
 
+// A floor and the soldier standing at the origin, started.
+class OpponentsArenaTest : public OpponentsTest {
+protected:
+    void SetUp() override {
+        OpponentsTest::SetUp();
+        AddFloor();
+        soldier = AddSoldier({0, 0, 0});
+        ASSERT_NE(soldier, nullptr);
+        game.Step(1);
+    }
+
+    Player* soldier = nullptr;
+};
+
 }  // namespace brakmoor
