@@ -18,9 +18,12 @@
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
+#include "game/track/coin.h"
+#include "game/track/enemy_boss.h"
 #include "game/track/platform.h"
 #include "game/track/platform_pool.h"
 #include "game/track/platform_spawner.h"
+#include "game/track/pool_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
 
@@ -53,6 +56,8 @@ Player* GamePlayManager::GetPlayer() const { return _player.Get(); }
 
 GameObject* GamePlayManager::GetPlayerObject() const { return playerObject.Get(); }
 
+EnemyBoss* GamePlayManager::GetCurrBoss() const { return _currBoss.Get(); }
+
 void GamePlayManager::InitManager() {
     if (sceneLoadedListener == 0) {
         Ref<GamePlayManager> self(this);
@@ -71,6 +76,7 @@ void GamePlayManager::InitManager() {
     GlobalClass::disableColor = Color(1, 1, 1, 0.5f);
     ScoreManager::ResetScoreObj();
     StartRoutine(CalculateValuesOnLevelUp());
+    RegisterCoinTemplates();
     CalculateAllGoldValue();
     SetWorld(LocalDataManager::GetCurrWorld() + 1);
 }
@@ -125,6 +131,25 @@ void GamePlayManager::StartGameplay() {
     if (LevelManager* level = LevelManager::Instance()) level->StartGameplay();
     if (AudioManager* audio = AudioManager::Instance()) audio->OnGamePlayLoad();
     if (Player* player = _player.Get()) player->OnStartGame();
+}
+
+EnemyBoss* GamePlayManager::GetBoss() {
+    _currBoss = nullptr;
+    PoolManager* pools = PoolManager::Instance();
+    BossPool* pool = pools ? pools->BossPoolFor(LocalDataManager::PlayerLevel() % 3) : nullptr;
+    if (!pool) return nullptr;
+    GameObject* taken = pool->Take(Vector3(0.0f));
+    if (!taken) return nullptr;
+    EnemyBoss* boss = taken->GetComponent<EnemyBoss>();
+    if (!boss) {
+        // Kept out, it would never go back: a boss kind is a template with an EnemyBoss.
+        Log::ErrorFor(this, "GamePlayManager: the template of boss pool {} has no EnemyBoss", pool->gameObject()->name());
+        pool->Release(taken);
+        return nullptr;
+    }
+    _currBoss = boss;
+    boss->SetUpBoss();
+    return boss;
 }
 
 void GamePlayManager::BeginBossFight() {
@@ -337,6 +362,23 @@ bool GamePlayManager::AddGoldValue(int32_t goldValue) {
         return false;
     }
     return true;
+}
+
+void GamePlayManager::RegisterCoinTemplates() {
+    const PoolManager* pools = PoolManager::Instance();
+    if (!pools) {
+        Log::ErrorFor(this, "GamePlayManager: no PoolManager: no coin values registered");
+        return;
+    }
+    for (const CoinPool* pool : {pools->smallCoins.Get(), pools->medCoins.Get(), pools->largeCoins.Get()}) {
+        const GameObject* prefab = pool ? pool->_prefab.Get() : nullptr;
+        const Coin* coin = prefab ? prefab->GetComponent<Coin>() : nullptr;
+        if (!coin) {
+            Log::ErrorFor(this, "GamePlayManager: a coin pool of the PoolManager has no template with a Coin");
+            continue;
+        }
+        AddGoldValue(coin->goldValue);
+    }
 }
 
 void GamePlayManager::CalculateLevelWinCoins() { levelWinCoins = LevelWinCoins(CurrentLevel()); }

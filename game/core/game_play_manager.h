@@ -16,6 +16,8 @@
 
 namespace brakmoor {
 
+class CoinPool;
+class EnemyBoss;
 class Player;
 class UpgradeCost;
 
@@ -57,6 +59,8 @@ public:
     // The live player; null before the first world scene is in place.
     Player* GetPlayer() const;
     GameObject* GetPlayerObject() const;
+    // The boss of the current level; null until a boss segment is laid.
+    EnemyBoss* GetCurrBoss() const;
 
     void InitManager();
     // Loads scene number sceneindex (world w is scene w + 1) over every scene but the
@@ -69,6 +73,9 @@ public:
 
     // The road of a run.
     void StartGameplay();
+    // The boss segment's boss: from the pool of kind saved level % 3, set up for this
+    // level (and the share a lost fight left); null (logged) when that pool has none.
+    EnemyBoss* GetBoss();
     void BeginBossFight();
     void EndBossFight();
     void ShowLevelOverPopup();
@@ -127,6 +134,8 @@ public:
     // Registers a coin template's base value with itself as its worth; false (logged)
     // when the value is registered already.
     bool AddGoldValue(int32_t goldValue);
+    // The base values of the small, medium and large dropped-coin templates, in that order.
+    void RegisterCoinTemplates();
     // What a coin of this base value is worth now; 0 for an unregistered value.
     int64_t GoldValueOf(int32_t value) const;
     void CalculateLevelWinCoins();
@@ -141,6 +150,7 @@ private:
     Ref<UpgradeCost> thisUpgrades;
     Ref<GameObject> playerObject;
     Ref<Player> _player;  // playerObject's Player
+    Ref<EnemyBoss> _currBoss;
     bool levelReady = false;
     bool rewardPending = false;  // a popup is open whose reward is not paid yet
     int sceneLoadedListener = 0;

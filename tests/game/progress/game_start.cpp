@@ -8,13 +8,13 @@
 
 namespace brakmoor {
 
-GameStart::GameStart(const std::string& storePath) {
+GameStart::GameStart(const std::string& storePath, const std::string& assetRoot) {
     GlobalClass::PlayerName.clear();
     GlobalClass::SoundVoulme = 1;
     GlobalClass::VibrationLevel = 1;
     GlobalClass::isBossFight = false;
     EXPECT_TRUE(store_.Open(storePath)) << storePath;
-    game_ = std::make_unique<GameHarness>(GameHarness::Options{.scene = "startup"});
+    game_ = std::make_unique<GameHarness>(GameHarness::Options{.scene = "startup", .assetRoot = assetRoot});
     data_ = LocalDataManager::Instance();
     if (!data_) {
         ADD_FAILURE() << "no LocalDataManager in the start-up scene";

@@ -1,8 +1,9 @@
 #pragma once
 // One start of the game process for saved-progress tests: the process-wide settings
 // at their launch values, a new preference store object on the given file, and the
-// shipped start-up scene with its managers using that store. Ending the object
-// without Save is a killed process: only flushed writes reach the next start.
+// shipped start-up scene with its managers using that store (from the shipped data, or
+// from assetRoot when given). Ending the object without Save is a killed process: only
+// flushed writes reach the next start.
 
 #include "engine/platform/prefs.h"
 #include "game/progress/local_data_manager.h"
@@ -15,7 +16,7 @@ namespace brakmoor {
 
 class GameStart {
 public:
-    explicit GameStart(const std::string& storePath);
+    explicit GameStart(const std::string& storePath, const std::string& assetRoot = {});
 
     // The preloader's call at the end of its wait.
     void LoadData();

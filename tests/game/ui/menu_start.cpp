@@ -12,7 +12,7 @@
 
 namespace brakmoor {
 
-MenuStart::MenuStart(const std::string& storePath) : GameStart(storePath) {}
+MenuStart::MenuStart(const std::string& storePath, const std::string& assetRoot) : GameStart(storePath, assetRoot) {}
 
 bool MenuStart::RunPreloader() {
     PreloaderScreen* preloader = PreloaderScreen::instance();

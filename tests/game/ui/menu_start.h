@@ -18,7 +18,7 @@ class MenuStart : public GameStart {
 public:
     static constexpr std::string_view kScreens = "Gui/Canvas/";
 
-    explicit MenuStart(const std::string& storePath);
+    explicit MenuStart(const std::string& storePath, const std::string& assetRoot = {});
 
     // Runs the preloader until it has asked for the saved progress; false if it never did.
     bool RunPreloader();
