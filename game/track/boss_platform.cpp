@@ -1,20 +1,20 @@
 #include "game/track/boss_platform.h"
 
 #include "engine/core/log.h"
+#include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/track/boss_pool.h"
-#include "game/track/pool_manager.h"
+#include "game/track/enemy_boss.h"
 
 namespace brakmoor {
 
 void BossPlatform::InitPlatform(Transform* prevEndPoint, float _obsChance) {
     Platform::InitPlatform(prevEndPoint, _obsChance);
     currBoss_ = {};
-    PoolManager* pools = PoolManager::Instance();
-    BossPool* pool = pools ? pools->BossPoolFor(LocalDataManager::PlayerLevel() % 3) : nullptr;
-    GameObject* boss = pool ? pool->Take({}) : nullptr;
+    GamePlayManager* flow = GamePlayManager::Instance();
+    EnemyBoss* boss = flow ? flow->GetBoss() : nullptr;
     if (!boss) return;
-    currBoss_ = {boss, pool, ObstacleType::LevelBoss};
+    currBoss_ = {boss->gameObject(), boss->thisPool, ObstacleType::LevelBoss};
     const Transform* spot = bossSpawnPos ? bossSpawnPos.Get() : transform();
     boss->transform()->SetPositionAndRotation(spot->position(), spot->rotation());
 }
