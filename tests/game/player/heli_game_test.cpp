@@ -21,6 +21,7 @@
 #include "game/ui/game_play_screen.h"
 #include "tests/game/player/heli_game.h"
 #include "tests/game/player/heli_stage.h"
+#include "tests/support/input_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,37 @@ TEST(HeliInTheGame, AHoldOnStartOrOnAGreyedUpgradeFiresNothing) {
     input.Press(0, {270, 560});
     g.game().Step(45);
     EXPECT_FALSE(EventSystem::IsPointerTaken(0)) << "beside the buttons";
+    EXPECT_GT(gun->shotsFired(), before);
+    input.Release(0);
+    g.game().Step(1);
+}
+
+// The level-over popup comes up while the helicopter supports: its button and the dimmed
+// cover behind it take the finger; once it is closed the same hold fires again.
+TEST(HeliInTheGame, WhileTheLevelOverPopupShowsNoHoldFires) {
+    HeliGame g;
+    ASSERT_TRUE(g.ready());
+    ASSERT_TRUE(g.StartRun());
+    GamePlayScreen* screen = GamePlayScreen::Instance();
+    screen->OnLevelOver(2, "+10");
+    g.game().Step(1);
+    HelicopterGun* gun = g.heli().currentGun();
+    const std::string close = "Gui/Canvas/GamePlay/Content/LevelOver/Box/Close";
+    const int64_t before = gun->shotsFired();
+    for (const Vector2 point : {g.PointOf(close), Vector2(270, 900)}) {
+        ScriptedInput input;
+        input.Press(0, point);
+        g.game().Step(30);
+        EXPECT_TRUE(EventSystem::IsPointerTaken(0)) << point.x << "," << point.y;
+        EXPECT_EQ(gun->shotsFired(), before) << point.x << "," << point.y;
+        input.Cancel(0);
+        g.game().Step(1);
+    }
+    ASSERT_TRUE(TapObject(g.game(), close));
+    EXPECT_FALSE(screen->levelOverPopup->activeSelf());
+    ScriptedInput input;
+    input.Press(0, {270, 900});
+    g.game().Step(30);
     EXPECT_GT(gun->shotsFired(), before);
     input.Release(0);
     g.game().Step(1);
