@@ -24,10 +24,7 @@ std::vector<std::string> Args(const std::string& data, const std::string& report
     return args;
 }
 
-// Disabled until the soldier fights with his sword and targets, and the track pools hold
-// the real enemies and bosses: the stand-ins neither die nor strike, so no level can be
-// won or lost yet. Run them with --gtest_also_run_disabled_tests.
-TEST(LevelRuns, DISABLED_SeedOneWinsTheFirstLevelFromAFreshStoreAndTheNextProcessGoesOn) {
+TEST(LevelRuns, SeedOneWinsTheFirstLevelFromAFreshStoreAndTheNextProcessGoesOn) {
     TempData folder;
     const std::string data = folder.root() + "/data";
     const GameRun first = RunGame(Args(data, folder.root() + "/first.json",
@@ -74,6 +71,9 @@ void PrepareHighLevel(const std::string& folder, const std::string& data) {
     ASSERT_TRUE(store.Save());
 }
 
+// Disabled while the balance lets him live: at level 31 the helicopter's gun, which grows
+// with the level, kills every enemy before it strikes, and the boss lies more than 20
+// minutes of running away. Run it with --gtest_also_run_disabled_tests.
 TEST(LevelRuns, DISABLED_AtLevelThirtyWithoutUpgradesTheSoldierDiesAndTheBotPlaysOnToASecondDeath) {
     TempData folder;
     const std::string data = folder.root() + "/data";
