@@ -79,16 +79,6 @@ public:
     explicit Gauntlet(SoldierArena& arena) : arena_(arena) {
         for (int i = 0; i < 3; ++i) segments_.push_back(&arena.AddSegment(Begin(i), Spots(Begin(i))));
         next_ = 3;
-        // Every bullet at once in contact with the floor, so the physics' contact lists
-        // have grown past what a fight needs before counting.
-        GameObject* spot = GameObject::Create("Bullet Spot");
-        std::vector<Bullet*> all;
-        for (int i = 0; i < 40; ++i) {
-            spot->transform()->SetPosition({static_cast<float>(i % 8) - 4, 0.02f, -6.0f - static_cast<float>(i / 8)});
-            all.push_back(arena.bullets().GetInstance(*spot->transform()));
-        }
-        arena.game().Step(3);
-        for (Bullet* bullet : all) arena.bullets().ReleaseInstance(bullet);
     }
     void Step(int frames) {
         for (int frame = 0; frame < frames; ++frame) {

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace brakmoor {
 namespace {
@@ -74,11 +75,13 @@ Platform& SoldierArena::AddSegment(float begin, const std::vector<Vector3>& spot
     object->transform()->SetPosition({0, 0, begin});
     Child(*object, "start_point", {0, 0, 0});
     Child(*object, "end_point", {0, 0, 30});
-    GameObject* volume = Child(*object, "BeginTrigger", {0, 1, 0});
-    volume->SetLayer(14);
-    auto* box = volume->AddComponent<BoxCollider>();
-    box->SetSize({8, 2, 1});
-    box->SetIsTrigger(true);
+    for (const auto& [name, z] : {std::pair{"BeginTrigger", 0.0f}, std::pair{"EndTrigger", 26.0f}}) {
+        GameObject* volume = Child(*object, name, {0, 1, z});
+        volume->SetLayer(14);
+        auto* box = volume->AddComponent<BoxCollider>();
+        box->SetSize({8, 2, 1});
+        box->SetIsTrigger(true);
+    }
     for (const Vector3& spot : spots) {
         GameObject* marker = Child(*object, "SmallEnemyObs Spot", spot - Vector3(0, 0, begin));
         marker->transform()->SetRotation(Math::Euler(0, 180, 0));
@@ -96,7 +99,7 @@ Platform& SoldierArena::AddSegment(float begin, const std::vector<Vector3>& spot
     return *segment;
 }
 
-EnemyBoss& SoldierArena::AddBossArena(const char* boss) {
+PlatformSpawner& SoldierArena::AddBossPools(const char* boss) {
     store_.OpenInMemory();
     auto* data = GameObject::Create("LocalDataManager")->AddComponent<LocalDataManager>();
     data->UseStore(store_);
@@ -114,8 +117,13 @@ EnemyBoss& SoldierArena::AddBossArena(const char* boss) {
     pools_->bossPlatformPool = arenas;
     auto* spawner = GameObject::Create("PlatformSpawner")->AddComponent<PlatformSpawner>();
     spawner->isSpawningBossPlatform = true;
-    spawner->SpawnPlatform();
-    BossPlatform* arena = spawner->GetCurrBossPlatform();
+    return *spawner;
+}
+
+EnemyBoss& SoldierArena::AddBossArena(const char* boss) {
+    PlatformSpawner& spawner = AddBossPools(boss);
+    spawner.SpawnPlatform();
+    BossPlatform* arena = spawner.GetCurrBossPlatform();
     EXPECT_NE(arena, nullptr);
     EnemyBoss* found = arena && arena->currBoss() ? arena->currBoss()->GetComponent<EnemyBoss>() : nullptr;
     EXPECT_NE(found, nullptr);

@@ -20,6 +20,7 @@ class BulletHitWinUIPool;
 class EnemyBoss;
 class ObstacleEnemy;
 class Platform;
+class PlatformSpawner;
 class PoolManager;
 
 class SoldierArena : public SoldierStage {
@@ -27,7 +28,7 @@ public:
     // enemyCount: the small-enemy pool's size.
     explicit SoldierArena(int enemyCount = 8);
 
-    // A segment from z = begin on, its "BeginTrigger" there, an enemy on each spot
+    // A segment from z = begin on, its "BeginTrigger" there and its "EndTrigger" 26 on, an enemy on each spot
     // (calm, facing down the track) and a bullet blocker beside the path at each of blockerZ.
     Platform& AddSegment(float begin, const std::vector<Vector3>& spots, const std::vector<float>& blockerZ = {});
     // The enemies the segment placed, in its order.
@@ -40,9 +41,11 @@ public:
     // Puts the enemy x to the side and exactly |dz| from the soldier along z (in floats).
     void PlaceAt(ObstacleEnemy& enemy, float x, float dz);
 
-    // Saved progress on a store of the arena's own, the boss pools, and a spawner that
-    // lays the boss segment with its first boss kind at z = 0 (its "BossTrigger" at 12,
-    // the boss at 26). Before the run.
+    // Saved progress on a store of the arena's own, the boss pools, and a spawner whose
+    // next segment is the boss segment.
+    PlatformSpawner& AddBossPools(const char* boss = "opponents/boss_golem");
+    // The boss pools, and the boss segment laid by the spawner at z = 0 (its "BossTrigger"
+    // at 12, the boss at 26). Before the run.
     EnemyBoss& AddBossArena(const char* boss = "opponents/boss_golem");
 
     PoolManager& pools() { return *pools_; }

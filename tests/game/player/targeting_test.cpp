@@ -16,7 +16,9 @@
 #include "game/track/coin.h"
 #include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_hit_area.h"
+#include "game/track/boss_platform.h"
 #include "game/track/platform.h"
+#include "game/track/platform_spawner.h"
 #include "tests/game/player/soldier_arena.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +198,15 @@ TEST_F(SoldierTargets, ACoinHeTouchesFliesToHim) {
     Coin* coin = Instantiate(*source, at, Math::Identity())->GetComponent<Coin>();
     ASSERT_TRUE(arena.game().StepUntil([&] { return coin->isPulling; }, 45));
     EXPECT_EQ(coin->target.Get(), player().transform());
+}
+
+TEST_F(SoldierTargets, TheEndTriggerLaysTheNextSegment) {
+    PlatformSpawner& spawner = arena.AddBossPools();
+    Run();
+    Enter({});
+    EXPECT_EQ(spawner.GetCurrBossPlatform(), nullptr);
+    EXPECT_TRUE(arena.game().StepUntil([&] { return spawner.GetCurrBossPlatform() != nullptr; }, 45 * 5));
+    EXPECT_GT(player().transform()->position().z, player().platform()->transform()->position().z + 25);
 }
 
 TEST_F(SoldierTargets, ResetForgetsTheOldSegmentsEnemies) {
