@@ -144,6 +144,20 @@ TEST_F(CoinTest, ACoinTouchedWhileGrowingHangsThenFliesOnceGrown) {
     EXPECT_EQ(coin->target.Get(), soldier->transform()) << "the first target stays";
 }
 
+TEST_F(CoinTest, ACoinWithinTheCollectDistanceWhenAStepStartsIsCollectedInThatStep) {
+    Player* soldier = AddSoldier({0, 0, 0});
+    game.Step(1);
+    const int64_t credit = LocalDataManager::PlayerCredit();
+    Coin* coin = pools->largeCoins->GetInstance(soldier->transform()->position() + Vector3(0.2f, 0, 0.1f));
+    coin->PullGold(soldier->transform());
+    game.Step(1);
+    EXPECT_FALSE(coin->isOut());
+    EXPECT_EQ(LocalDataManager::PlayerCredit(), credit + flow->GoldValueOf(Key(pools->largeCoins)));
+    coin->PullGold(soldier->transform());
+    game.Step(3);
+    EXPECT_EQ(LocalDataManager::PlayerCredit(), credit + flow->GoldValueOf(Key(pools->largeCoins))) << "counted once";
+}
+
 TEST_F(CoinTest, EveryGroupSizeShowsAllItsCoinsAgainWhenLaidAgain) {
     Player* soldier = AddSoldier({0, 0, -20});
     for (int n = 2; n <= 7; ++n) {
