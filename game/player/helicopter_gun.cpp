@@ -15,7 +15,9 @@
 
 namespace brakmoor {
 
-void HelicopterGun::Start() {
+// On showing, not at the next frame's start: a gun shown by a won level's delayed call
+// fires in that same frame.
+void HelicopterGun::Awake() {
     Animation* clips = gunShootAnim.Get();
     if (!clips) return;
     if (currGunID == 2) {

@@ -33,7 +33,7 @@ public:
     Ref<Animation> gunShootAnim;
     Ref<Transform> gunRotor;
 
-    void Start() override;
+    void Awake() override;
 
     void Fire();
     void RotateBarrel();

@@ -331,6 +331,31 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunClip,
                          testing::Values(ClipCase{0, 0, "Shoot", 2.0f}, ClipCase{2, 1, "Shoot", 1.0f},
                                          ClipCase{5, 2, "Shoot AK", 3.0f}));
 
+// A won level switches the gun from a delayed call, after the frame's updates; a finger
+// held through it fires the new gun in the same frame, and its recoil already has its speed.
+TEST_F(Helicopter, AGunShownWhileFiringRecoilsAtItsSpeedFromItsFirstShot) {
+    stage.SetPlayerLevel(4);
+    ASSERT_TRUE(stage.TakeOff());
+    ASSERT_EQ(heli().currentGun()->currGunID, 1);
+    HelicopterGun& ak = *heli().heliGunArray[2];
+    game().Step(20);  // idle longer than the interval: the first shot of a hold goes at once
+    stage.SetPlayerLevel(5);
+    heli().Invoke("OnAttackUpgrade", 0);
+    ScriptedInput input;
+    input.Press(0, {270, 480});
+    game().Step(1);
+    ASSERT_EQ(ak.shotsFired(), 1) << "shot in the frame it was shown";
+    EXPECT_FLOAT_EQ(ak.gunShootAnim->GetState("Shoot AK")->speed, 3.0f);
+    int playing = 1;
+    while (ak.gunShootAnim->isPlaying() && playing < 30) {
+        game().Step(1);
+        ++playing;
+    }
+    EXPECT_LE(playing, 5) << "0.05 s of recoil, not 0.15";
+    input.Release(0);
+    game().Step(1);
+}
+
 // In flight the rotor's blades draw only their shadow; parked they are drawn again.
 TEST_F(Helicopter, TheRotorDrawsOnlyItsShadowInFlight) {
     std::vector<Renderer*> blades;
