@@ -1,6 +1,7 @@
 #include "app/app_options.h"
 
 #include "engine/platform/web_url.h"
+#include "engine/platform/window_placement.h"
 
 #include <charconv>
 
@@ -37,6 +38,8 @@ std::string AppUsage() {
            "                         F feather, Backspace undo, W waypoints, Escape save and quit)\n"
            "  --promo-url URL        ask this promotion service (http or https) instead of\n"
            "                         the one in the start-up scene\n"
+           "  --window WxH           open the window at this size for this run (it is not\n"
+           "                         remembered; default: the last size, else 540x960)\n"
            "  --help                 show this text\n";
 }
 
@@ -124,6 +127,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 error = "--promo-url needs an http or https address, not \"" + options.promoUrl + "\"";
                 return std::nullopt;
             }
+        } else if (arg == "--window") {
+            if (!value(text)) return std::nullopt;
+            if (!ParseWindowSize(text, options.windowWidth, options.windowHeight)) {
+                error = "--window needs a size like 540x960 (90x160 to 16384x16384), not \"" + text + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--check-data") {
             options.checkData = true;
             if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
@@ -141,6 +150,10 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     // A headless run draws nothing, so a screenshot would never be written.
     if (options.mode == AppMode::Headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         error = "--headless draws nothing to take a screenshot of; use --offscreen";
+        return std::nullopt;
+    }
+    if (options.mode != AppMode::Windowed && options.windowWidth > 0) {
+        error = "--window sizes the desktop window; there is none with --offscreen or --headless";
         return std::nullopt;
     }
     return options;

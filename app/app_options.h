@@ -28,6 +28,8 @@ struct AppOptions {
     std::string report;     // the run report's JSON file, written at exit
     int32_t untilLevel = 0; // stop once this level is shown; 0: no such stop
     int32_t untilDeaths = 0; // stop once the soldier has died this often; 0: no such stop
+    int windowWidth = 0;    // --window WxH: the window's size for this run (0: the last one)
+    int windowHeight = 0;
 };
 
 // Parses argv; on a bad command line returns nothing and sets error.

@@ -13,6 +13,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_check.h"
 #include "engine/platform/app.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/png_writer.h"
@@ -74,12 +76,23 @@ bool SaveScreenshot(const Display& display, const std::string& path) {
     return true;
 }
 
-// Windowed or offscreen: frames are drawn by the renderer and shown by the display.
+WindowPlacement PlacementFor(const AppOptions& options) {
+    const App& app = App::Global();
+    if (options.windowWidth <= 0) return WindowPlacement::Load(Prefs::Global(), app.screenWidth(), app.screenHeight());
+    WindowPlacement placement;
+    placement.width = options.windowWidth;
+    placement.height = options.windowHeight;
+    placement.remember = false;
+    return placement;
+}
+
+// Windowed or offscreen: frames are drawn by the renderer and shown by the display. The
+// game steps whole 1/45 s frames either way; a window runs them by the wall clock.
 int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session) {
     const bool offscreen = options.mode == AppMode::Offscreen;
     std::string error;
     auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Global().screenWidth(),
-                                 App::Global().screenHeight(), error);
+                                 App::Global().screenHeight(), error, PlacementFor(options));
     if (!display) {
         Log::Error("{}", error);
         return 1;
@@ -93,18 +106,33 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
     FramePacer pacer(App::Global().targetFrameRate());
     const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
     int shot = 0;
-    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    double lastShown = FramePacer::Now();
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames;) {
         if (!display->PumpEvents() || App::Global().quitRequested() || session.ShouldStop()) break;
-        // Offscreen frames are fixed like headless ones, so screenshots repeat exactly.
         pacer.SetTargetFrameRate(App::Global().targetFrameRate());
-        const double frameTime = offscreen ? 1.0 / 45.0 : pacer.Wait();
-        session.BeginFrame();
-        engine.Frame(frameTime);
-        display->Present();
-        session.EndFrame(drawing.cpuMs());
-        if (options.screenshotEvery > 0 && (frame + 1) % options.screenshotEvery == 0) {
-            SaveScreenshot(*display, NumberedPath(shots, ++shot));
+        // Offscreen frames follow each other at once, so screenshots repeat exactly.
+        const int due = offscreen ? 1 : pacer.Due(FramePacer::Now());
+        if (due == 0) {
+            pacer.SleepUntilDue();
+            continue;
         }
+        const double start = FramePacer::Now();
+        bool shotDue = false;
+        for (int i = 0; i < due && (options.frames < 0 || frame < options.frames) && !session.ShouldStop(); ++i) {
+            ++frame;
+            renderer.SetDrawing(i + 1 == due || frame == options.frames);
+            session.BeginFrame();
+            engine.Frame(pacer.frameTime());
+            session.EndFrame(drawing.cpuMs());
+            shotDue = shotDue || (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0);
+        }
+        renderer.SetDrawing(true);
+        display->Present();
+        const double end = FramePacer::Now();
+        engine.time().shownWork = end - start;
+        engine.time().shownInterval = end - lastShown;
+        lastShown = end;
+        if (shotDue) SaveScreenshot(*display, NumberedPath(shots, ++shot));
     }
     engine.RemoveSystem(&drawing.opening());
     engine.RemoveSystem(&drawing.closing());

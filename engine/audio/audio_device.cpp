@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio_device.h"
 
+#include "engine/audio/alsa_quiet.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/core/log.h"
 
@@ -24,6 +25,7 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(AudioMixer& mixer) {
     if (open_) return true;
+    QuietAlsaErrors();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning("audio: no sound ({}); the game runs silent", SDL_GetError());

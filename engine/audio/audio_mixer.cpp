@@ -143,8 +143,22 @@ void AudioMixer::MixBlock(float* out, int frames) {
     for (int i = 0; i < 2 * frames; ++i) out[i] *= master;
 }
 
+void AudioMixer::SetHeld(bool held) {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+}
+
+bool AudioMixer::held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
 void AudioMixer::RenderFloat(float* out, int frames) {
     std::lock_guard lock(mutex_);
+    if (held_) {
+        std::fill(out, out + 2 * static_cast<ptrdiff_t>(frames), 0.0f);
+        return;
+    }
     for (int done = 0; done < frames;) {
         const int count = std::min(kBlockFrames, frames - done);
         MixBlock(out + 2 * done, count);
@@ -154,6 +168,10 @@ void AudioMixer::RenderFloat(float* out, int frames) {
 
 void AudioMixer::Render(int16_t* out, int frames) {
     std::lock_guard lock(mutex_);
+    if (held_) {
+        std::fill(out, out + 2 * static_cast<ptrdiff_t>(frames), int16_t{0});
+        return;
+    }
     for (int done = 0; done < frames;) {
         const int count = std::min(kBlockFrames, frames - done);
         MixBlock(block_.data(), count);
@@ -167,6 +185,7 @@ void AudioMixer::Render(int16_t* out, int frames) {
 
 void AudioMixer::Advance(int frames) {
     std::lock_guard lock(mutex_);
+    if (held_) return;
     for (Voice& voice : voices_) {
         if (!voice.active || voice.ended || voice.params.paused) continue;
         Step(voice, voice.rate * std::max(voice.params.pitch, 0.01f) * frames);

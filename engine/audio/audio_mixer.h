@@ -57,6 +57,9 @@ public:
     void RenderFloat(float* out, int frames);
     // Moves every voice on as if frames had been rendered, without mixing: silent runs.
     void Advance(int frames);
+    // Held: nothing moves on and the device hears silence (a paused game).
+    void SetHeld(bool held);
+    bool held() const;
 
 private:
     struct Voice {
@@ -83,6 +86,7 @@ private:
     std::array<Voice, kVoices> voices_;
     float masterVolume_ = 1;
     bool muted_ = false;
+    bool held_ = false;
     std::vector<float> block_;
 };
 

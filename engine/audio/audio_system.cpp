@@ -85,6 +85,7 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& source, float volumeScale)
 }
 
 void AudioSystem::AfterLateUpdate() {
+    mixer_.SetHeld(Engine::Instance().paused());
     for (AudioSource* source : sources_) {
         if (!source->voice_.valid()) continue;
         if (source->playingClip_ != source->clip.get()) {
@@ -105,7 +106,7 @@ void AudioSystem::AfterLateUpdate() {
 }
 
 void AudioSystem::EndFrame() {
-    if (manual_ || device_.isOpen()) return;
+    if (manual_ || device_.isOpen() || Engine::Instance().paused()) return;
     silentCarry_ += static_cast<double>(Engine::Instance().time().unscaledDeltaTime) * mixer_.frequency();
     const int frames = static_cast<int>(silentCarry_);
     silentCarry_ -= frames;

@@ -84,6 +84,10 @@ public:
     void StopRoutine(RoutineHandle routine);
     void StopAllRoutines();
 
+    // Whether Update still runs while the engine is paused (a pause screen's does).
+    void SetUpdatesWhilePaused(bool on) { updatesWhilePaused_ = on; }
+    bool updatesWhilePaused() const { return updatesWhilePaused_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -96,6 +100,7 @@ private:
     bool awakened_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    bool updatesWhilePaused_ = false;
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;

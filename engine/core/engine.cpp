@@ -79,8 +79,28 @@ void Engine::FixedSteps() {
     }
 }
 
+void Engine::PausedFrame(double deltaTime) {
+    ++time_.frameCount;
+    time_.unscaledDeltaTime = static_cast<float>(deltaTime);
+    time_.unscaledTime += deltaTime;
+    time_.realtimeSinceStartup += deltaTime;
+    time_.deltaTime = 0;
+    world_->RunStarts();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    world_->RunStarts();
+    world_->RunPausedUpdates();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    world_->RunDestroys(time_.time);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+}
+
 void Engine::Frame(double deltaTime) {
     if (deltaTime < 0) deltaTime = 0;
+    if (paused_) {
+        PausedFrame(deltaTime);
+        return;
+    }
     ++time_.frameCount;
     time_.unscaledDeltaTime = static_cast<float>(deltaTime);
     time_.unscaledTime += deltaTime;

@@ -66,6 +66,13 @@ public:
         return nullptr;
     }
 
+    // A paused engine still reads input, routes it to the UI, lays the UI out and draws,
+    // and runs the Update of components that asked to (Component::SetUpdatesWhilePaused);
+    // the clock, physics, routines, delayed calls, animation, sound and every other
+    // Update stand still, so effects that count frames stop too.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+
     // Pause/resume and quit, delivered to every component now.
     void NotifyApplicationPause(bool paused);
     void NotifyApplicationQuit();
@@ -92,11 +99,13 @@ private:
         EngineSystem* system;
     };
     void FixedSteps();
+    void PausedFrame(double deltaTime);
     void FreeModules();
 
     EngineOptions options_;
     TimeState time_;
     double fixedAccumulator_ = 0;
+    bool paused_ = false;
     std::unique_ptr<World> world_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;

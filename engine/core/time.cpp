@@ -20,6 +20,8 @@ void Time::SetFixedDeltaTime(float seconds) {
 float Time::realtimeSinceStartup() { return static_cast<float>(State().realtimeSinceStartup); }
 int64_t Time::frameCount() { return State().frameCount; }
 float Time::timeScale() { return State().timeScale; }
+float Time::shownFrameInterval() { return static_cast<float>(State().shownInterval); }
+float Time::shownFrameWork() { return static_cast<float>(State().shownWork); }
 void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
 
 }  // namespace brakmoor

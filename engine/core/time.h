@@ -18,6 +18,10 @@ struct TimeState {
     int64_t frameCount = 0;
     int64_t fixedStepCount = 0;
     bool inFixedStep = false;
+    // Wall-clock measures of the shown frames, set by the app loop (0 when nothing is shown):
+    // seconds between the last two frames shown, and what the last one took to run and show.
+    double shownInterval = 0;
+    double shownWork = 0;
 };
 
 class Time {
@@ -35,6 +39,9 @@ public:
     static float timeScale();
     static void SetTimeScale(float scale);
     static double timeAsDouble();
+    // Wall-clock seconds between the last two frames shown, and what the last one cost.
+    static float shownFrameInterval();
+    static float shownFrameWork();
 };
 
 }  // namespace brakmoor

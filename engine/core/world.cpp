@@ -111,6 +111,17 @@ void World::RunUpdates() {
     CompactLists();
 }
 
+void World::RunPausedUpdates() {
+    ++walking_;
+    const size_t count = update_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = update_[i];
+        if (component && component->started_ && component->updatesWhilePaused_) component->Update();
+    }
+    --walking_;
+    CompactLists();
+}
+
 void World::RunLateUpdates() {
     ++walking_;
     const size_t count = lateUpdate_.size();

@@ -43,6 +43,8 @@ public:
     void RunStarts();
     void RunUpdates();
     void RunLateUpdates();
+    // While the engine is paused: only the Updates of components that asked to run then.
+    void RunPausedUpdates();
     void RunFixedUpdates();
 
     void QueueDestroy(GameObject& object, double atTime);

@@ -44,6 +44,13 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
 
+    // How the desktop window is shown; the display applies a change at its next event
+    // pump. Neither changes the game's speed: frames stay whole 1/targetFrameRate steps.
+    bool fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on) { fullscreen_ = on; }
+    bool vsync() const { return vsync_; }
+    void SetVsync(bool on) { vsync_ = on; }
+
     const std::string& dataDirectory() const { return dataDirectory_; }
     void SetDataDirectory(std::string path) { dataDirectory_ = std::move(path); }
 
@@ -96,6 +103,8 @@ private:
     int screenHeight_ = 960;
     int sleepTimeout_ = kSystemSetting;
     int targetFrameRate_ = 45;
+    bool fullscreen_ = false;
+    bool vsync_ = true;
     bool quitRequested_ = false;
     bool paused_ = false;
     bool quitNotified_ = false;

@@ -18,6 +18,13 @@ struct ScreenMapping {
     int screenWidth = 0, screenHeight = 0;                    // game-screen pixels
 };
 
+// What happened to the window during one pump, for the display to act on.
+struct WindowChanges {
+    bool resized = false;
+    bool moved = false;
+    bool displayChanged = false;  // the window went to another display, or displays came or went
+};
+
 // Where the pump sends input: the running engine's input system puts itself here.
 class InputEventSink {
 public:
@@ -30,7 +37,7 @@ protected:
 class EventPump {
 public:
     // Handles every pending event; false when a quit arrived.
-    static bool Pump(const ScreenMapping& mapping = {});
+    static bool Pump(const ScreenMapping& mapping = {}, WindowChanges* changes = nullptr);
     // The running engine's sink (null: input events are dropped).
     static void SetInputSink(InputEventSink* sink);
     static InputEventSink* inputSink();

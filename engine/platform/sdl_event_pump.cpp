@@ -145,8 +145,10 @@ InputEventSink* EventPump::inputSink() {
     return slot ? slot->sink : nullptr;
 }
 
-bool EventPump::Pump(const ScreenMapping& mapping) {
+bool EventPump::Pump(const ScreenMapping& mapping, WindowChanges* changes) {
     const ScreenMap map(mapping);
+    WindowChanges unused;
+    WindowChanges& window = changes ? *changes : unused;
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -161,7 +163,11 @@ bool EventPump::Pump(const ScreenMapping& mapping) {
                     CancelAllPointers();
                 }
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Global().RaisePause(false);
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized = true;
+                if (event.window.event == SDL_WINDOWEVENT_MOVED) window.moved = true;
+                if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) window.displayChanged = true;
                 break;
+            case SDL_DISPLAYEVENT: window.displayChanged = true; break;
             case SDL_APP_WILLENTERBACKGROUND:
                 App::Global().RaisePause(true);
                 CancelAllPointers();

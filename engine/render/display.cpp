@@ -1,11 +1,12 @@
 // SDL2 window or offscreen surface with an OpenGL ES 3.0 context (EGL underneath).
-// Does not support: several windows, fullscreen switching, HiDPI scaling beyond what
-// SDL reports as drawable size.
+// Does not support: several windows, HiDPI scaling beyond what SDL reports as drawable
+// size.
 #include "engine/render/display.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/gl.h"
 #include "engine/render/png_writer.h"
 
@@ -23,7 +24,8 @@ struct Display::Native {
     SDL_GLContext context = nullptr;
 };
 
-std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, std::string& error) {
+std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, std::string& error,
+                                       const WindowPlacement& placement) {
     if (width <= 0 || height <= 0) {
         error = "the screen needs a positive size";
         return nullptr;
@@ -39,6 +41,11 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     display->mode_ = mode;
     display->width_ = width;
     display->height_ = height;
+    display->placement_ = placement;
+    if (mode != DisplayMode::Windowed || !WindowPlacement::SaneSize(placement.width, placement.height)) {
+        display->placement_.width = width;
+        display->placement_.height = height;
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -51,20 +58,25 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (mode == DisplayMode::Windowed) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     else flags |= SDL_WINDOW_HIDDEN;
-    display->native_->window = SDL_CreateWindow("Brakmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                                height, flags);
+    const WindowPlacement& at = display->placement_;
+    const int x = at.x == WindowPlacement::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : at.x;
+    const int y = at.y == WindowPlacement::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : at.y;
+    display->native_->window = SDL_CreateWindow("Brakmoor", x, y, at.width, at.height, flags);
     if (!display->native_->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_SetWindowMinimumSize(display->native_->window, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     display->native_->context = SDL_GL_CreateContext(display->native_->window);
     if (!display->native_->context) {
         error = std::string("cannot create an OpenGL ES 3 context: ") + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(display->native_->window, display->native_->context);
-    // Windowed frames wait for vsync; offscreen ones run as fast as they can.
-    SDL_GL_SetSwapInterval(mode == DisplayMode::Windowed ? 1 : 0);
+    // Offscreen frames never wait for a vsync; windowed ones as the player chose.
+    SDL_GL_SetSwapInterval(0);
+    display->ApplyAppSwitches();
+    if (mode == DisplayMode::Windowed) display->KeepOnScreen();
 
     GLuint framebuffer = 0, color = 0, depth = 0;
     glGenFramebuffers(1, &framebuffer);
@@ -134,8 +146,71 @@ bool Display::PumpEvents() {
     mapping.areaHeight = area.height;
     mapping.screenWidth = width_;
     mapping.screenHeight = height_;
-    if (!EventPump::Pump(mapping)) quit_ = true;
+    WindowChanges changes;
+    if (!EventPump::Pump(mapping, &changes)) quit_ = true;
+    ApplyAppSwitches();
+    if (mode_ == DisplayMode::Windowed) {
+        if (changes.displayChanged) KeepOnScreen();
+        if (changes.resized || changes.moved || changes.displayChanged) RecordPlacement();
+    }
     return !quit_;
+}
+
+void Display::ApplyAppSwitches() {
+    const App& app = App::Global();
+    if (mode_ != DisplayMode::Windowed) return;
+    if (app.vsync() != vsync_ || !vsyncApplied_) {
+        // Some drivers refuse a swap interval; the frame clock holds 45 a second either way.
+        if (SDL_GL_SetSwapInterval(app.vsync() ? 1 : 0) != 0) Log::Warning("display: vsync: {}", SDL_GetError());
+        vsync_ = app.vsync();
+        vsyncApplied_ = true;
+    }
+    if (app.fullscreen() != fullscreen_) {
+        if (SDL_SetWindowFullscreen(native_->window, app.fullscreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            Log::Warning("display: fullscreen: {}", SDL_GetError());
+        }
+        fullscreen_ = app.fullscreen();
+    }
+}
+
+void Display::RecordPlacement() {
+    if (fullscreen_) return;
+    const Uint32 flags = SDL_GetWindowFlags(native_->window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(native_->window, &width, &height);
+    SDL_GetWindowPosition(native_->window, &x, &y);
+    if (!WindowPlacement::SaneSize(width, height)) return;
+    placement_.width = width;
+    placement_.height = height;
+    placement_.x = x;
+    placement_.y = y;
+    placement_.Save(Prefs::Global());
+}
+
+void Display::KeepOnScreen() {
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays <= 0) return;
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(native_->window, &x, &y);
+    SDL_GetWindowSize(native_->window, &width, &height);
+    // Enough of the window to grab must lie on some display, or it is lost off screen.
+    constexpr int kGrab = 48;
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayUsableBounds(i, &bounds) != 0) continue;
+        const bool visible = x + width - kGrab > bounds.x && x + kGrab < bounds.x + bounds.w &&
+                             y + kGrab > bounds.y && y < bounds.y + bounds.h - kGrab;
+        if (visible) return;
+    }
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return;
+    // The size stays when it fits; a window larger than the display shrinks to it.
+    width = std::min(width, bounds.w);
+    height = std::min(height, bounds.h);
+    SDL_SetWindowSize(native_->window, width, height);
+    SDL_SetWindowPosition(native_->window, bounds.x + (bounds.w - width) / 2, bounds.y + (bounds.h - height) / 2);
+    Log::Info("display: the window was off every display; moved back onto display 0");
 }
 
 void Display::Present() {

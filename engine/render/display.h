@@ -8,7 +8,12 @@
 // Events: PumpEvents() runs the platform's event pump (engine/platform/event_pump.h)
 // with this window's mapping to the game screen: the close button ends the app (it then
 // returns false), focus changes pause and resume it, and pointers reach the input in
-// game-screen pixels.
+// game-screen pixels. The window opens at a WindowPlacement (the last one, or a size
+// for this run), follows App's fullscreen and vsync switches, records its size and
+// place in the preference store as the player moves it, and is brought back onto a
+// display when the one it was on goes away.
+
+#include "engine/platform/window_placement.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +26,8 @@ enum class DisplayMode { Windowed, Offscreen };
 
 class Display {
 public:
-    static std::unique_ptr<Display> Open(DisplayMode mode, int width, int height, std::string& error);
+    static std::unique_ptr<Display> Open(DisplayMode mode, int width, int height, std::string& error,
+                                         const WindowPlacement& placement = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -46,6 +52,10 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     Area windowArea() const;
+    // The window's size and place as last seen (not while fullscreen).
+    const WindowPlacement& placement() const { return placement_; }
+    bool fullscreen() const { return fullscreen_; }
+    bool vsync() const { return vsync_; }
 
 private:
     Display() = default;
@@ -59,6 +69,14 @@ private:
     uint32_t colorBuffer_ = 0;
     uint32_t depthBuffer_ = 0;
     bool quit_ = false;
+    WindowPlacement placement_;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool vsyncApplied_ = false;
+
+    void ApplyAppSwitches();
+    void RecordPlacement();
+    void KeepOnScreen();
 };
 
 }  // namespace brakmoor

@@ -1,31 +1,38 @@
 #include "engine/render/frame_pacer.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace brakmoor {
 
-FramePacer::FramePacer(int framesPerSecond) : last_(Clock::now()), next_(last_) {
-    SetTargetFrameRate(framesPerSecond);
-}
+FramePacer::FramePacer(int framesPerSecond) { SetTargetFrameRate(framesPerSecond); }
 
 void FramePacer::SetTargetFrameRate(int framesPerSecond) {
-    // Zero or less means as fast as vsync allows.
-    period_ = framesPerSecond > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
-                                  : Clock::duration::zero();
+    frameSeconds_ = 1.0 / std::clamp(framesPerSecond > 0 ? framesPerSecond : 45, 1, 1000);
 }
 
-double FramePacer::Wait() {
-    next_ += period_;
-    const Clock::time_point now = Clock::now();
-    if (next_ > now) {
-        std::this_thread::sleep_until(next_);
-    } else {
-        next_ = now;
+double FramePacer::Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int FramePacer::Due(double now) {
+    if (next_ < 0) {
+        next_ = now + frameSeconds_;
+        return 1;
     }
-    const Clock::time_point end = Clock::now();
-    const double seconds = std::chrono::duration<double>(end - last_).count();
-    last_ = end;
-    return seconds;
+    if (now + 1e-9 < next_) return 0;
+    const auto behind = static_cast<int>((now - next_) / frameSeconds_) + 1;
+    if (behind > kMaxCatchUp) {
+        next_ = now + frameSeconds_;
+        return 1;
+    }
+    next_ += behind * frameSeconds_;
+    return behind;
+}
+
+void FramePacer::SleepUntilDue() const {
+    const double wait = next_ - Now();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 }  // namespace brakmoor

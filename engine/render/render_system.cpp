@@ -28,7 +28,7 @@ RenderSystem::~RenderSystem() {
 }
 
 void RenderSystem::Render() {
-    if (ok_) renderer_->Render();
+    if (ok_ && drawing_) renderer_->Render();
 }
 
 void RenderSystem::Finish() { glFinish(); }

@@ -29,6 +29,8 @@ public:
     const std::string& error() const { return error_; }
 
     void Render() override;
+    // Frames run only to catch up with the wall clock are not drawn.
+    void SetDrawing(bool drawing) { drawing_ = drawing; }
     // Waits until the GPU has finished the frame (benchmarks time whole frames).
     static void Finish();
     // Fills the display's target with one colour (an empty frame).
@@ -39,6 +41,7 @@ private:
     Engine* engine_;
     std::unique_ptr<SceneRenderer> renderer_;
     bool ok_ = false;
+    bool drawing_ = true;
     std::string error_;
 };
 

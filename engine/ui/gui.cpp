@@ -7,6 +7,7 @@
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/font.h"
+#include "engine/ui/frame_time_readout.h"
 #include "engine/ui/text_layout.h"
 #include "engine/ui/ui_system.h"
 
@@ -77,6 +78,9 @@ void GUI::RunPass(UiDrawList& list, int screenWidth, int screenHeight) {
             Component* component = object->GetComponentAt(c);
             if (component->isActiveAndEnabled()) component->OnGUI();
         }
+    }
+    if (UiSystem* ui = UiSystem::TryInstance(); ui && ui->frameTimeShown()) {
+        Engine::Instance().Module<FrameTimeReadout>().Draw();
     }
     pass->list = nullptr;
 }

@@ -65,6 +65,8 @@ UiSystem::UiSystem() {
     drawOrder_.reserve(64);
     handed_.reserve(65);
     entries_.reserve(256);
+    controls_.reserve(256);
+    reachable_.reserve(256);
 }
 
 UiSystem::~UiSystem() {
@@ -179,6 +181,7 @@ bool UiSystem::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
 void UiSystem::Layout(bool buildDrawLists) {
     frames_.clear();
     entries_.clear();
+    controls_.clear();
     for (Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
             canvas->drawList().Clear();
@@ -252,6 +255,7 @@ void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& par
         } else if (type.IsA(selectableType)) {
             auto* selectable = static_cast<Selectable*>(component);
             if (!selectable->enabled()) continue;
+            controls_.emplace_back(selectable);
             if (type.IsA(sliderType)) static_cast<Slider*>(selectable)->UpdateVisuals();
             selectable->UpdateTint();
         } else {
@@ -435,10 +439,11 @@ void UiSystem::BeginFrame() {
             if (Selectable* pressed = state.pressed.Get()) pressed->ClearPress();
             state = PointerState{};
         }
-        return;
+    } else {
+        layoutStale_ = true;
+        RoutePointers();
     }
-    layoutStale_ = true;
-    RoutePointers();
+    RouteKeys();
 }
 
 void UiSystem::RoutePointers() {
@@ -459,6 +464,7 @@ void UiSystem::RoutePointers() {
         }
         switch (touch.phase) {
             case TouchPhase::Began:
+                focusShown_ = false;  // the player went back to pointing
                 state = PointerState{};
                 state.over = state.taken = hit != nullptr;
                 if (under && under->IsInteractable()) {
@@ -518,6 +524,7 @@ bool UiSystem::IsAnyPointerOverUI() const {
 
 void UiSystem::AfterLateUpdate() {
     Layout(true);
+    EmitFocusRing();
     handed_.assign(drawOrder_.begin(), drawOrder_.end());
     RenderRegistry* registry = RenderRegistry::TryInstance();
     if (registry && registry->drawingSystems > 0) {

@@ -9,6 +9,11 @@
 //   AfterLateUpdate (after game code and cameras moved): lays out again, fills each
 //     canvas' draw list, runs the GUI pass while a renderer draws (OnGUI labels, drawn
 //     last), and hands the lists to the render registry (see ui_draw_list.h).
+// Keys are routed right after the touches (ui_keyboard.cpp): Tab and the arrows move a
+// keyboard focus over the controls a tap could reach, Space or Enter presses the focused
+// control (or the default button), digits press buttons that have them as shortcuts,
+// F11 switches fullscreen and F3 the frame-time readout. The focus is drawn as a ring
+// while the keyboard is in use; a touch hides it.
 // It is made on first use (a Canvas enabling; the app makes it at start-up so the GUI
 // pass runs in any scene) and freed with its engine.
 
@@ -75,6 +80,15 @@ public:
     bool IsPointerTaken(int fingerId) const;
     bool IsAnyPointerOverUI() const;
 
+    // The keyboard focus (null: none); shown is whether its ring is drawn.
+    Selectable* focused() const;
+    bool focusShown() const { return focusShown_; }
+    void SetFocus(Selectable* control, bool shown);
+    // Whether a tap at the middle of the control would reach it (nothing covers it).
+    bool Reachable(Selectable& control);
+    bool frameTimeShown() const { return frameTimeShown_; }
+    void SetFrameTimeShown(bool shown) { frameTimeShown_ = shown; }
+
     // Shared resources. Null (logged once) when the font file cannot be read.
     Font* DefaultFont(bool bold);
     std::shared_ptr<Texture> RoundedRectTexture(int radius);
@@ -115,6 +129,14 @@ private:
     bool ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const;
     const CanvasFrame* FrameOf(const RectTransform& element) const;
     void RoutePointers();
+    void RouteKeys();
+    void MoveFocus(int step);
+    bool Activate(Selectable& control);
+    void PressDefault();
+    void PressShortcut(int digit);
+    // The controls a tap could reach, top to bottom and left to right.
+    void GatherReachable();
+    void EmitFocusRing();
     void SortDrawOrder();
     void HandListsToRenderer();
 
@@ -128,6 +150,11 @@ private:
     UiDrawList guiList_;
     std::array<PointerState, InputSystem::kMaxTouches> pointers_{};
     bool layoutStale_ = true;
+    std::vector<Ref<Selectable>> controls_;  // enabled controls of the last layout
+    std::vector<Selectable*> reachable_;      // scratch for key presses
+    Ref<Selectable> focus_;
+    bool focusShown_ = false;
+    bool frameTimeShown_ = false;
 
     std::array<std::shared_ptr<Font>, 2> fonts_;
     std::array<bool, 2> fontFailed_{};

@@ -1,0 +1,46 @@
+#include "engine/ui/frame_time_readout.h"
+
+#include "engine/core/time.h"
+#include "engine/ui/gui.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace brakmoor {
+
+void FrameTimeReadout::Sample(float interval, float work) {
+    if (interval > 0) {
+        intervals_[static_cast<size_t>(next_)] = interval;
+        work_[static_cast<size_t>(next_)] = work;
+        next_ = (next_ + 1) % kWindow;
+        count_ = std::min(count_ + 1, kWindow);
+    }
+    float sum = 0, worst = 0, cost = 0;
+    for (int i = 0; i < count_; ++i) {
+        sum += intervals_[static_cast<size_t>(i)];
+        worst = std::max(worst, intervals_[static_cast<size_t>(i)]);
+        cost += work_[static_cast<size_t>(i)];
+    }
+    if (count_ == 0) {
+        std::snprintf(text_, sizeof(text_), "frame time: no frames shown yet");
+        return;
+    }
+    const float average = sum / static_cast<float>(count_);
+    // Into a buffer of its own: the readout allocates nothing per frame.
+    std::snprintf(text_, sizeof(text_), "%.1f ms avg  %.1f max  %.1f ms work  %.0f fps",
+                  static_cast<double>(average) * 1000.0, static_cast<double>(worst) * 1000.0,
+                  static_cast<double>(cost / static_cast<float>(count_)) * 1000.0,
+                  average > 0 ? 1.0 / static_cast<double>(average) : 0.0);
+}
+
+void FrameTimeReadout::Draw() {
+    Sample(Time::shownFrameInterval(), Time::shownFrameWork());
+    // A dark copy one pixel off keeps it readable over sky and snow alike.
+    GUI::SetFontSize(20.0f);
+    GUI::SetColor(Color(0.0f, 0.0f, 0.0f, 0.9f));
+    GUI::Label(Rect(11, 11, 520, 32), text_);
+    GUI::SetColor(Color(1.0f, 0.86f, 0.1f, 1.0f));
+    GUI::Label(Rect(10, 10, 520, 32), text_);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,29 @@
+#pragma once
+// The frame-time readout that F3 switches (UiSystem::frameTimeShown): over the last
+// second of shown frames, the average and worst time between frames, what a frame cost
+// to run and show, and frames shown per second. Drawn in the GUI pass, top left; one
+// per engine. The game's own frame rate is not touched by it.
+
+#include <array>
+
+namespace brakmoor {
+
+class FrameTimeReadout {
+public:
+    static constexpr int kWindow = 45;
+
+    // Takes this frame's measures (Time::shownFrameInterval, shownFrameWork) and draws.
+    void Draw();
+    // Intervals and costs in seconds; kept apart from Draw for tests.
+    void Sample(float interval, float work);
+    const char* text() const { return text_; }
+
+private:
+    std::array<float, kWindow> intervals_{};
+    std::array<float, kWindow> work_{};
+    int count_ = 0;
+    int next_ = 0;
+    char text_[128] = {};
+};
+
+}  // namespace brakmoor

@@ -1,0 +1,204 @@
+// The UI's keyboard: focus, activation, shortcuts and the window keys (see ui_system.h).
+// A key reaches only what a tap could: a control under a popup or a covering screen, or
+// one switched off (a greyed upgrade), is left alone.
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/input/input_system.h"
+#include "engine/platform/app.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brakmoor {
+namespace {
+
+bool CentreOf(UiSystem& ui, Selectable& control, Vector2& centre) {
+    const RectTransform* rect = control.GetComponent<RectTransform>();
+    if (!rect || rect->rect().width <= 0 || rect->rect().height <= 0) return false;
+    const Rect& r = rect->rect();
+    return ui.LocalToScreen(*rect, {r.x + r.width * 0.5f, r.y + r.height * 0.5f}, centre);
+}
+
+// One step of a slider: a whole number, or a tenth of its range.
+float StepOf(const Slider& slider) {
+    return slider.wholeNumbers() ? 1.0f : (slider.maxValue() - slider.minValue()) / 10.0f;
+}
+
+}  // namespace
+
+Selectable* UiSystem::focused() const { return focus_.Get(); }
+
+void UiSystem::SetFocus(Selectable* control, bool shown) {
+    focus_ = control;
+    focusShown_ = shown && control;
+}
+
+bool UiSystem::Reachable(Selectable& control) {
+    if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
+    Vector2 centre;
+    return CentreOf(*this, control, centre) && FindHandler(Raycast(centre)) == &control;
+}
+
+void UiSystem::GatherReachable() {
+    // Laid out as things stand now (controls switched on or off since the last layout
+    // count), and so that no hit test below lays out and empties controls_ mid-walk.
+    Layout(false);
+    reachable_.clear();
+    for (const Ref<Selectable>& ref : controls_) {
+        Selectable* control = ref.Get();
+        if (control && Reachable(*control)) reachable_.push_back(control);
+    }
+    // Reading order: rows from the top (screen y grows upwards), then left to right.
+    std::stable_sort(reachable_.begin(), reachable_.end(), [this](Selectable* a, Selectable* b) {
+        Vector2 pa, pb;
+        CentreOf(*this, *a, pa);
+        CentreOf(*this, *b, pb);
+        if (std::fabs(pa.y - pb.y) > 24.0f) return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
+}
+
+void UiSystem::MoveFocus(int step) {
+    GatherReachable();
+    if (reachable_.empty()) {
+        SetFocus(nullptr, false);
+        return;
+    }
+    const auto at = std::find(reachable_.begin(), reachable_.end(), focus_.Get());
+    const auto count = static_cast<int>(reachable_.size());
+    int index = 0;
+    if (at != reachable_.end() && focusShown_) {
+        index = (static_cast<int>(at - reachable_.begin()) + step + count) % count;
+    } else {
+        // The first press shows where the focus is: the default button, else the first control.
+        const auto preferred = std::find_if(reachable_.begin(), reachable_.end(), [](Selectable* control) {
+            const auto* button = dynamic_cast<Button*>(control);
+            return button && button->isDefault();
+        });
+        if (at != reachable_.end()) index = static_cast<int>(at - reachable_.begin());
+        else if (preferred != reachable_.end()) index = static_cast<int>(preferred - reachable_.begin());
+    }
+    SetFocus(reachable_[static_cast<size_t>(index)], true);
+}
+
+bool UiSystem::Activate(Selectable& control) {
+    if (auto* button = dynamic_cast<Button*>(&control)) return button->Click();
+    if (auto* slider = dynamic_cast<Slider*>(&control)) {
+        // A press steps a slider up and wraps, so a 0/1 switch toggles.
+        const float next = slider->value() + StepOf(*slider);
+        slider->SetValue(next > slider->maxValue() + 1e-4f ? slider->minValue() : next);
+        return true;
+    }
+    return false;
+}
+
+void UiSystem::PressDefault() {
+    GatherReachable();
+    // The topmost default a tap could reach: the last one laid out.
+    for (auto it = reachable_.rbegin(); it != reachable_.rend(); ++it) {
+        auto* button = dynamic_cast<Button*>(*it);
+        if (button && button->isDefault()) {
+            button->Click();
+            return;
+        }
+    }
+}
+
+void UiSystem::PressShortcut(int digit) {
+    GatherReachable();
+    for (Selectable* control : reachable_) {
+        auto* button = dynamic_cast<Button*>(control);
+        if (button && button->shortcutDigit() == digit) {
+            button->Click();
+            return;
+        }
+    }
+}
+
+void UiSystem::RouteKeys() {
+    const InputSystem& input = InputSystem::Instance();
+    App& app = App::Global();
+    if (input.keyDown(KeyCode::F11)) app.SetFullscreen(!app.fullscreen());
+    if (input.keyDown(KeyCode::F3)) frameTimeShown_ = !frameTimeShown_;
+
+    Selectable* focus = focus_.Get();
+    const bool acting = input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return) ||
+                        input.keyDown(KeyCode::LeftArrow) || input.keyDown(KeyCode::RightArrow);
+    const bool focusUsable = acting && focus && focusShown_ && Reachable(*focus);
+    if (input.keyDown(KeyCode::Tab) || input.keyDown(KeyCode::DownArrow)) MoveFocus(1);
+    if (input.keyDown(KeyCode::UpArrow)) MoveFocus(-1);
+    for (const KeyCode side : {KeyCode::LeftArrow, KeyCode::RightArrow}) {
+        if (!input.keyDown(side)) continue;
+        const int step = side == KeyCode::LeftArrow ? -1 : 1;
+        if (auto* slider = focusUsable ? dynamic_cast<Slider*>(focus) : nullptr) {
+            slider->SetValue(slider->value() + static_cast<float>(step) * StepOf(*slider));
+        } else {
+            MoveFocus(step);
+        }
+    }
+    if (input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return)) {
+        if (focusUsable) Activate(*focus);
+        else PressDefault();
+        layoutStale_ = true;
+    }
+    for (int digit = 1; digit <= 9; ++digit) {
+        if (!input.keyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit))) continue;
+        PressShortcut(digit);
+        layoutStale_ = true;
+    }
+}
+
+void UiSystem::EmitFocusRing() {
+    Selectable* focus = focus_.Get();
+    if (!focusShown_ || !focus || !Reachable(*focus)) return;
+    const auto* rect = focus->GetComponent<RectTransform>();
+    const CanvasFrame* frame = rect ? FrameOf(*rect) : nullptr;
+    if (!frame) return;
+    UiDrawList& list = frame->canvas->drawList();
+    const Matrix4& matrix = rect->canvasMatrix();
+    const Rect& r = rect->rect();
+    const bool screen = frame->space == UiDrawList::Space::Screen;
+    // A light ring inside a dark one, so it shows on bright and dark buttons alike.
+    struct Band {
+        float outset, width;
+        uint8_t r, g, b;
+    };
+    const float unit = screen ? 1.0f / frame->scale : 1.0f;
+    const Band bands[] = {{14.0f * unit, 6.0f * unit, 10, 14, 20}, {8.0f * unit, 7.0f * unit, 255, 214, 10}};
+    const auto firstIndex = static_cast<uint32_t>(list.indices.size());
+    for (const Band& band : bands) {
+        const float x0 = r.x - band.outset, y0 = r.y - band.outset;
+        const float x1 = r.xMax() + band.outset, y1 = r.yMax() + band.outset;
+        const float w = band.width;
+        const Rect sides[] = {{x0, y0, x1 - x0, w}, {x0, y1 - w, x1 - x0, w}, {x0, y0 + w, w, y1 - y0 - 2 * w},
+                              {x1 - w, y0 + w, w, y1 - y0 - 2 * w}};
+        for (const Rect& side : sides) {
+            const auto base = static_cast<uint32_t>(list.vertices.size());
+            const Vector2 corners[] = {{side.x, side.y}, {side.x, side.yMax()}, {side.xMax(), side.yMax()}, {side.xMax(), side.y}};
+            for (const Vector2& corner : corners) {
+                const Vector4 point = matrix * Vector4(corner, 0.0f, 1.0f);
+                UiVertex vertex;
+                vertex.x = screen ? frame->pixelCenter.x + point.x * frame->scale : point.x;
+                vertex.y = screen ? frame->pixelCenter.y + point.y * frame->scale : point.y;
+                vertex.r = band.r;
+                vertex.g = band.g;
+                vertex.b = band.b;
+                list.vertices.push_back(vertex);
+            }
+            list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+    }
+    UiDrawCommand command;
+    command.firstIndex = firstIndex;
+    command.indexCount = static_cast<uint32_t>(list.indices.size()) - firstIndex;
+    list.commands.push_back(command);
+}
+
+}  // namespace brakmoor

@@ -1,0 +1,169 @@
+// Keys from SDL through the event pump to the UI: Space and Enter press the focused or
+// the default button, digits press their buttons only when a tap could, Tab and the
+// arrows move a focus that is drawn, Left and Right move a focused slider, F11 and F3
+// flip the fullscreen and frame-time switches.
+
+#include "engine/platform/app.h"
+#include "engine/platform/event_pump.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/ui/ui_test_tree.h"
+#include "tests/support/game_harness.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brakmoor {
+namespace {
+
+using namespace ui_test;
+
+class KeyboardUi : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_InitSubSystem(SDL_INIT_EVENTS);
+        App::Global().SetScreenSize(540, 960);
+        App::Global().SetFullscreen(false);
+        canvas = MakeCanvas("Canvas");
+        Transform* root = canvas->transform();
+        start = Track(MakeButton("Start", root, {.position = {0, -500}, .size = {400, 150}}));
+        start->SetDefault(true);
+        upgrade1 = Track(MakeButton("Upgrade1", root, {.position = {-300, -750}, .size = {200, 120}}));
+        upgrade1->SetShortcutDigit(1);
+        upgrade2 = Track(MakeButton("Upgrade2", root, {.position = {0, -750}, .size = {200, 120}}));
+        upgrade2->SetShortcutDigit(2);
+        upgrade2->SetEnabled(false);  // greyed: the game switches the clickable part off
+        settings = Track(MakeButton("Settings", root, {.position = {300, -750}, .size = {200, 120}}));
+        RectTransform* track = MakeElement("Switch", root, {.position = {0, 300}, .size = {260, 130}});
+        track->gameObject()->AddComponent<Image>();
+        toggle = track->gameObject()->AddComponent<Slider>();
+        toggle->SetWholeNumbers(true);
+        toggle->SetRange(0, 1);
+        game.Step(2);
+    }
+    void TearDown() override {
+        App::Global().SetFullscreen(false);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+    Button* Track(Button* button) {
+        button->onClick().AddListener([this, button](const MessageArg&) { clicks.push_back(button->name()); });
+        return button;
+    }
+    // Down in one frame, up in the next, as the window system sends them.
+    void Key(SDL_Keycode key) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.keysym.sym = key;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&event);
+            EventPump::Pump();
+            game.Step();
+        }
+    }
+    size_t RingCommands() {
+        game.Step();
+        return canvas->drawList().commands.size();
+    }
+
+    GameHarness game;
+    Canvas* canvas = nullptr;
+    Button* start = nullptr;
+    Button* upgrade1 = nullptr;
+    Button* upgrade2 = nullptr;
+    Button* settings = nullptr;
+    Slider* toggle = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(KeyboardUi, SpaceAndEnterPressTheDefaultButton) {
+    Key(SDLK_SPACE);
+    Key(SDLK_RETURN);
+    Key(SDLK_KP_ENTER);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start", "Start", "Start"}));
+}
+
+TEST_F(KeyboardUi, DigitsPressTheirButtonsAndAGreyedOneStaysUnpressed) {
+    Key(SDLK_1);
+    Key(SDLK_2);
+    Key(SDLK_3);  // no button has it
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Upgrade1"}));
+    upgrade2->SetEnabled(true);
+    Key(SDLK_2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Upgrade1", "Upgrade2"}));
+    upgrade2->SetInteractable(false);
+    Key(SDLK_2);
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(KeyboardUi, ACoveringPopupTakesTheKeysFromWhatLiesUnderIt) {
+    Image* cover = MakeImage("Cover", canvas->transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
+    Button* close = Track(MakeButton("Close", cover->transform(), {.position = {0, 0}, .size = {400, 150}}));
+    close->SetDefault(true);
+    game.Step();
+    Key(SDLK_1);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Close"}));
+}
+
+TEST_F(KeyboardUi, TabShowsTheFocusOnTheDefaultThenMovesItAndSpacePressesIt) {
+    const size_t plain = RingCommands();
+    Key(SDLK_TAB);
+    EXPECT_EQ(UiSystem::Instance().focused(), start);
+    EXPECT_TRUE(UiSystem::Instance().focusShown());
+    EXPECT_GT(RingCommands(), plain);  // the ring is drawn
+    Key(SDLK_TAB);  // reading order: the upgrade row under Start, left first
+    EXPECT_EQ(UiSystem::Instance().focused(), upgrade1);
+    Key(SDLK_TAB);  // the greyed one is skipped
+    EXPECT_EQ(UiSystem::Instance().focused(), settings);
+    Key(SDLK_RETURN);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Settings"}));
+    Key(SDLK_UP);
+    EXPECT_EQ(UiSystem::Instance().focused(), upgrade1);
+}
+
+TEST_F(KeyboardUi, ATapHidesTheFocusRing) {
+    Key(SDLK_TAB);
+    const size_t withRing = RingCommands();
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 10;
+    down.button.y = 10;
+    SDL_PushEvent(&down);
+    EventPump::Pump();
+    game.Step();
+    EXPECT_FALSE(UiSystem::Instance().focusShown());
+    EXPECT_LT(RingCommands(), withRing);
+}
+
+TEST_F(KeyboardUi, AFocusedSwitchTogglesWithSpaceAndMovesWithTheArrows) {
+    UiSystem::Instance().SetFocus(toggle, true);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(toggle->value(), 1.0f);
+    Key(SDLK_SPACE);
+    EXPECT_EQ(toggle->value(), 0.0f);
+    Key(SDLK_RIGHT);
+    EXPECT_EQ(toggle->value(), 1.0f);
+    Key(SDLK_LEFT);
+    EXPECT_EQ(toggle->value(), 0.0f);
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(KeyboardUi, F11SwitchesFullscreenAndF3TheFrameTimeReadout) {
+    Key(SDLK_F11);
+    EXPECT_TRUE(App::Global().fullscreen());
+    Key(SDLK_F11);
+    EXPECT_FALSE(App::Global().fullscreen());
+    EXPECT_FALSE(UiSystem::Instance().frameTimeShown());
+    Key(SDLK_F3);
+    EXPECT_TRUE(UiSystem::Instance().frameTimeShown());
+    Key(SDLK_F3);
+    EXPECT_FALSE(UiSystem::Instance().frameTimeShown());
+}
+
+}  // namespace
+}  // namespace brakmoor
