@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_registry.h"
 
 #include <algorithm>
@@ -102,6 +103,10 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::SpawnOne() {
+    // Half particles: every second one is never born, so bursts and rates halve alike.
+    if (const RenderQuality* quality = RenderQuality::Find(); quality && quality->halfParticles && (spawnCount_++ & 1u)) {
+        return;
+    }
     if (particles_.size() >= static_cast<size_t>(std::max(maxParticles, 0)) || particles_.size() >= particles_.capacity()) {
         return;
     }

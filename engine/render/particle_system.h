@@ -111,6 +111,7 @@ private:
     bool paused_ = false;
     bool finished_ = false;
     uint64_t randomState_ = 0;
+    uint32_t spawnCount_ = 0;  // with half particles, every second spawn is skipped
 };
 
 BRAKMOOR_COMPONENT(ParticleSystem, BRAKMOOR_FIELD(duration), BRAKMOOR_FIELD(looping), BRAKMOOR_FIELD(playOnAwake), BRAKMOOR_FIELD(maxParticles),

@@ -12,6 +12,7 @@ struct RenderStats {
     int instances = 0;        // mesh instances drawn (batched draws hold several)
     int cameras = 0;
     int uiCommands = 0;
+    float renderScale = 1.0f;  // the cameras' picture against the game screen
 };
 
 }  // namespace brakmoor

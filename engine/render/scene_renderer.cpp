@@ -18,6 +18,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/shader_sources.h"
@@ -86,6 +87,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {billboardVao_, uiVao_};
     glDeleteVertexArrays(2, arrays);
+    ReleaseScaledTarget();
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
@@ -176,6 +178,42 @@ bool SceneRenderer::Init(std::string& error) {
     return true;
 }
 
+void SceneRenderer::ReleaseScaledTarget() {
+    if (scaledFramebuffer_) glDeleteFramebuffers(1, &scaledFramebuffer_);
+    if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
+    if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
+    scaledFramebuffer_ = scaledColor_ = scaledDepth_ = 0;
+    scaledWidth_ = scaledHeight_ = 0;
+}
+
+bool SceneRenderer::UseScaledTarget(float scale) {
+    const int width = std::max(1, static_cast<int>(std::lround(width_ * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(height_ * scale)));
+    if (width != scaledWidth_ || height != scaledHeight_) {
+        // Made again only when the scale changes, never per frame.
+        ReleaseScaledTarget();
+        glGenFramebuffers(1, &scaledFramebuffer_);
+        glGenRenderbuffers(1, &scaledColor_);
+        glGenRenderbuffers(1, &scaledDepth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+        scaledWidth_ = width;
+        scaledHeight_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseScaledTarget();
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+    viewportScale_ = static_cast<float>(scaledWidth_) / static_cast<float>(width_);
+    return true;
+}
+
 void SceneRenderer::DrawElements(GLsizei count, GLsizei instances) {
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
     ++stats_.drawCalls;
@@ -198,7 +236,13 @@ void SceneRenderer::Render() {
     GatherLighting(main);
     if (lighting_.shadows) ShadowPass(*main, *Light::Active());
 
-    glBindFramebuffer(GL_FRAMEBUFFER, target_);
+    // Below full render scale the cameras draw into a smaller target, scaled up after;
+    // the screen's own UI is drawn on top at full size.
+    const RenderQuality* quality = RenderQuality::Find();
+    const float scale = quality ? quality->ClampedScale() : 1.0f;
+    viewportScale_ = 1.0f;
+    const bool scaled = scale < 0.999f && !cameras_.empty() && UseScaledTarget(scale);
+    if (!scaled) glBindFramebuffer(GL_FRAMEBUFFER, target_);
     if (cameras_.empty()) {
         // Nothing looks at the world: the frame is black, UI on top.
         glDisable(GL_SCISSOR_TEST);
@@ -209,6 +253,15 @@ void SceneRenderer::Render() {
     }
     for (Camera* camera : cameras_) DrawCamera(*camera);
     stats_.cameras = static_cast<int>(cameras_.size());
+    if (scaled) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_);
+        glBlitFramebuffer(0, 0, scaledWidth_, scaledHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
+        viewportScale_ = 1.0f;
+    }
+    stats_.renderScale = scaled ? static_cast<float>(scaledWidth_) / static_cast<float>(width_) : 1.0f;
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
@@ -241,7 +294,9 @@ void SceneRenderer::GatherLighting(const Camera* main) {
     }
     lighting_.direction = Math::Normalized(light->transform()->forward());
     lighting_.color = ToVector(light->color) * light->intensity;
-    lighting_.shadows = light->shadows != LightShadows::None && main != nullptr && light->shadowStrength > 0;
+    const RenderQuality* quality = RenderQuality::Find();
+    lighting_.shadows = light->shadows != LightShadows::None && main != nullptr && light->shadowStrength > 0 &&
+                        (!quality || quality->shadows);
     lighting_.softShadows = light->shadows == LightShadows::Soft;
     lighting_.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
 }
@@ -360,8 +415,10 @@ void SceneRenderer::BindInstances(GLintptr offset) {
 void SceneRenderer::DrawCamera(const Camera& camera) {
     const Rect pixels = camera.pixelRect();
     if (pixels.width <= 0 || pixels.height <= 0) return;
-    const GLint x = static_cast<GLint>(pixels.x), y = static_cast<GLint>(pixels.y);
-    const GLsizei w = static_cast<GLsizei>(pixels.width), h = static_cast<GLsizei>(pixels.height);
+    const float s = viewportScale_;
+    const auto x = static_cast<GLint>(std::lround(pixels.x * s)), y = static_cast<GLint>(std::lround(pixels.y * s));
+    const auto w = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(pixels.width * s)));
+    const auto h = std::max<GLsizei>(1, static_cast<GLsizei>(std::lround(pixels.height * s)));
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);

@@ -68,6 +68,9 @@ private:
     const GlProgram& ProgramFor(const Material& material) const;
     void SetBlend(const Material& material);
     void DrawElements(GLsizei count, GLsizei instances);
+    // The smaller target the cameras draw into below full render scale; false when it cannot be made.
+    bool UseScaledTarget(float scale);
+    void ReleaseScaledTarget();
 
     GLuint target_;
     int width_, height_;
@@ -77,6 +80,9 @@ private:
     GLsizeiptr instanceCapacity_ = 0;
     std::unique_ptr<GpuResources> resources_;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    GLuint scaledFramebuffer_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    int scaledWidth_ = 0, scaledHeight_ = 0;
+    float viewportScale_ = 1.0f;
     GLuint billboardVao_ = 0, billboardVertices_ = 0, billboardIndices_ = 0;
     GLsizeiptr billboardVertexCapacity_ = 0, billboardIndexCapacity_ = 0;
     GLuint uiVao_ = 0, uiVertices_ = 0, uiIndices_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/track/bullet_hit_win_ui_pool.h"
+#include "game/ui/comfort_settings.h"
 #include "game/ui/gui_controller.h"
 
 namespace brakmoor {
@@ -66,7 +67,10 @@ void BulletHitWinUI::LateUpdate() {
         HideMeter();
         return;
     }
-    const Vector3 viewport = camera->WorldToViewportPoint(targetPos + localOffset);
+    // Reduced motion: shown where it starts for the same frames, without rising.
+    const Vector3 shownOffset =
+        ComfortSettings::ReducedMotion() ? Vector3(localOffset.x, kStartHeight, localOffset.z) : localOffset;
+    const Vector3 viewport = camera->WorldToViewportPoint(targetPos + shownOffset);
     localOffset.y += kRisePerFrame;
     const RectTransform* canvas = _myCanvas.Get();
     const float width = canvas ? canvas->rect().width : 0.0f;

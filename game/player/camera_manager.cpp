@@ -4,6 +4,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "game/core/manager_instance.h"
+#include "game/ui/comfort_settings.h"
 
 namespace brakmoor {
 
@@ -46,6 +47,13 @@ Routine CameraManager::MoveToHeliCamPos(Ref<Transform> camPos) {
     const Ref<CameraManager> self = this;
     if (!camPos) co_return;
     ridingMount = nullptr;
+    // Reduced motion: a cut to the mount instead of the flight.
+    if (ComfortSettings::ReducedMotion()) {
+        thisTrans->SetPositionAndRotation(camPos->position(), camPos->rotation());
+        thisTrans->SetParent(camPos.Get(), true);
+        ridingMount = camPos;
+        co_return;
+    }
     // The distance tested is the one before the previous step's move, so the flight
     // ends one step after it came within reach.
     float distanceSqr = SqrDistance(thisTrans->position(), camPos->position());

@@ -26,6 +26,7 @@ void GamePlayScreen::Awake() {
         const Button* button = UpgradeButton(i + 1);
         if (const Graphic* graphic = button ? button->targetGraphic() : nullptr) baseColors_[i] = graphic->color();
     }
+    if (const Image* fill = playerHealthSlider.Get()) healthColor_ = fill->color();
 }
 
 Button* GamePlayScreen::UpgradeButton(int number) const {
@@ -77,7 +78,19 @@ const std::string& GamePlayScreen::coinsText() const {
 
 void GamePlayScreen::SetPlayerHealth(std::string_view health, double value) {
     SetLabel(playerHeathText, health);
-    if (playerHealthSlider) playerHealthSlider->SetFillAmount(static_cast<float>(value));
+    Image* fill = playerHealthSlider.Get();
+    if (!fill) return;
+    fill->SetFillAmount(static_cast<float>(value));
+    const bool low = value < kLowHealth;
+    fill->SetColor(low ? lowHealthColor : healthColor_);
+    if (Transform* bar = fill->transform()->parent()) {
+        if (Transform* mark = bar->Find("Low")) mark->gameObject()->SetActive(low);
+    }
+}
+
+bool GamePlayScreen::IsRunning() const {
+    const GameObject* start = startObjects.Get();
+    return isShown() && start && !start->activeInHierarchy();
 }
 
 void GamePlayScreen::SetDestinationSlider(float value) {
@@ -143,6 +156,7 @@ void GamePlayScreen::SetUpgradeButton(int number, bool status) {
     Button* button = UpgradeButton(number);
     if (!button) return;
     button->SetEnabled(status);
+    if (Transform* lock = button->transform()->Find("Lock")) lock->gameObject()->SetActive(!status);
     if (Graphic* graphic = button->targetGraphic()) {
         const Color& base = baseColors_[number - 1];
         const Color& tint = status ? GlobalClass::enableColor : GlobalClass::disableColor;

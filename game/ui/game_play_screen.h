@@ -62,7 +62,12 @@ public:
     void UpdateLevel(int32_t levelno);
     void SetDistance(int32_t distance);
     void SetCoins(std::string_view _coins);
+    // Below kLowHealth the bar's fill turns lowHealthColor and its "Low" mark shows.
     void SetPlayerHealth(std::string_view health, double value);
+    static constexpr double kLowHealth = 0.3;
+    Color lowHealthColor{0.75f, 0.22f, 0.17f, 1.0f};
+    // A run is on: the screen shows without its start group.
+    bool IsRunning() const;
     // Not clamped: past the end the marker runs on beyond the bar.
     void SetDestinationSlider(float value);
     // _level is the level now reached; the popup names the one just won.
@@ -97,6 +102,7 @@ private:
     Ref<GamePlayManager> m_currBase;
     // The upgrade buttons' own colours, which the enable and disable tints multiply.
     Color baseColors_[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
+    Color healthColor_ = Color::White();
 };
 
 BRAKMOOR_COMPONENT(GamePlayScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(tutorialGO), BRAKMOOR_FIELD(startObjects),
@@ -104,7 +110,7 @@ BRAKMOOR_COMPONENT(GamePlayScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(tut
                    BRAKMOOR_FIELD(playerHealthSlider), BRAKMOOR_FIELD(playerHeathText),
                    BRAKMOOR_FIELD(destinaionSlider), BRAKMOOR_FIELD(levelOverPopup),
                    BRAKMOOR_FIELD(levelOverLevelTxt), BRAKMOOR_FIELD(levelOverCoinsTxt),
-                   BRAKMOOR_FIELD(distCoveredTxt), BRAKMOOR_FIELD(incUpgrade1), BRAKMOOR_FIELD(incUpgrade2),
+                   BRAKMOOR_FIELD(distCoveredTxt), BRAKMOOR_FIELD(lowHealthColor), BRAKMOOR_FIELD(incUpgrade1), BRAKMOOR_FIELD(incUpgrade2),
                    BRAKMOOR_FIELD(incUpgrade3), BRAKMOOR_FIELD(incUpgrade4), BRAKMOOR_FIELD(upgrade1LevelText),
                    BRAKMOOR_FIELD(upgrade2LevelText), BRAKMOOR_FIELD(upgrade3LevelText),
                    BRAKMOOR_FIELD(upgrade4LevelText), BRAKMOOR_FIELD(upgrade1FillImage),

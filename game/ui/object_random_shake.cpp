@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "game/ui/comfort_settings.h"
 
 namespace brakmoor {
 
@@ -14,6 +15,11 @@ void ObjectRandomShake::Start() {
 void ObjectRandomShake::Update() {
     Transform* own = trans.Get();
     if (!isShakeEnabled || !own) return;
+    if (ComfortSettings::ReducedMotion()) {
+        // Reduced motion: no pulse, and one under way settles at once.
+        own->SetLocalScale(restScale_);
+        return;
+    }
     if (repeatTimeOut > 0 && Time::frameCount() % repeatTimeOut == 0) {
         own->SetLocalScale(Vector3(kPulseScale, kPulseScale, 1.0f));
         return;

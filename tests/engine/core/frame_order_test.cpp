@@ -2,10 +2,13 @@
 
 #include "engine/core/reflect.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,15 @@ public:
     }
 };
 BRAKMOOR_COMPONENT(Recorder, BRAKMOOR_METHOD(Delayed))
+
+// Asks to run while the engine is paused, as a pause screen does.
+class PauseWatcher : public Component {
+    BRAKMOOR_REFLECT(PauseWatcher)
+public:
+    void Awake() override { SetUpdatesWhilePaused(true); }
+    void Update() override { Note("Watcher"); }
+};
+BRAKMOOR_COMPONENT(PauseWatcher)
 
 class FrameOrderTest : public ::testing::Test {
 protected:
@@ -278,6 +290,37 @@ TEST(EngineModules, MadeOnceRunInTheFrameLoopAndOutliveTheObjects) {
     }
     moduleJournal = nullptr;
     EXPECT_EQ(events, (std::vector<std::string>{"object destroyed", "module freed"}));
+}
+
+}  // namespace
+}  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+TEST_F(FrameOrderTest, APausedEngineRunsOnlyTheUpdatesThatAskedAndItsClockStands) {
+    GameHarness game({.frameTime = 0.02, .fixedDeltaTime = 0.02f});
+    GameObject* object = GameObject::Create("recorder");
+    object->AddComponent<Recorder>();
+    object->AddComponent<PauseWatcher>();
+    game.Step(2);
+    const double time = Time::timeAsDouble();
+    const int64_t steps = game.engine().time().fixedStepCount;
+    object->GetComponent<Recorder>()->Invoke("Delayed", 0.01f);
+    game.engine().SetPaused(true);
+    entries.clear();
+    game.Step(3);
+    // No fixed steps, Updates, routines, Invokes or LateUpdates; only the watcher.
+    EXPECT_EQ(entries, (std::vector<std::string>{"Watcher", "Watcher", "Watcher"}));
+    EXPECT_EQ(Time::timeAsDouble(), time);
+    EXPECT_EQ(game.engine().time().fixedStepCount, steps);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    game.engine().SetPaused(false);
+    entries.clear();
+    game.Step();
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Invoke"), entries.end()) << "the delay held, then ran";
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "Update"), entries.end());
+    EXPECT_GT(Time::timeAsDouble(), time);
 }
 
 }  // namespace

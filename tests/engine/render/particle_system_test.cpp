@@ -6,6 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/trail_renderer.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,24 @@ protected:
         for (int i = 0; i < n; ++i) engine.Frame(kFrame);
     }
 };
+
+TEST_F(Particles, HalfParticlesHalveBurstsAndRatesAtOnce) {
+    ParticleSystem* burst = MakeBurst("Explosion", nullptr, 40, 2.0f);
+    ParticleSystem* stream = MakeBurst("Smoke", nullptr, 0, 5.0f);
+    stream->emissionRate = 90;
+    stream->duration = 5.0f;
+    RenderQuality::Instance().halfParticles = true;
+    burst->Play();
+    stream->Play();
+    Frames(45);
+    EXPECT_EQ(burst->particleCount(), 20);
+    EXPECT_NEAR(stream->particleCount(), 45, 2);
+    RenderQuality::Instance().halfParticles = false;
+    burst->Stop(false, true);
+    burst->Play();
+    Frames(1);
+    EXPECT_EQ(burst->particleCount(), 40) << "full again at once";
+}
 
 TEST_F(Particles, BurstPlaysOutAndDies) {
     ParticleSystem* system = MakeBurst("Explosion");

@@ -5,6 +5,7 @@
 #include "engine/render/highlight_effect.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/trail_renderer.h"
 #include "tests/engine/render/scene_builder.h"
 #include "tests/support/offscreen_frame.h"
@@ -90,6 +91,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"ShadowsOnly", ShadowCastingMode::ShadowsOnly, true, true, false},
                       ShadowCase{"GroundReceivesNone", ShadowCastingMode::On, false, false, true}),
     [](const ::testing::TestParamInfo<ShadowCase>& param) { return std::string(param.param.name); });
+
+// The quality switches act on the next frame: no shadow pass (fewer draw calls, no
+// shadow on the ground), and a smaller picture scaled up to the full frame.
+TEST_F(PixelProbe, QualitySwitchesChangeTheNextFrame) {
+    Camera* camera = AddCamera({0, 9, -9}, {0, 0, 1});
+    AddSun({60, 90, 0});
+    AddSettings();
+    AddShape("plane", {0, 0, 0}, {2, 1, 2}, MakeMaterial(Color::White()));
+    AddShape("box", {0, 1, 0}, {1, 2, 1}, MakeMaterial({0.9f, 0.1f, 0.1f, 1}));
+    Draw();
+    const RenderStats full = frame.stats();
+    const Color lit = frame.PixelAt(*camera, {-3, 0, 0});
+    EXPECT_GT(full.shadowDrawCalls, 0);
+    EXPECT_LT(Luminance(frame.PixelAt(*camera, {1.3f, 0, 0})), Luminance(lit) * 0.6f);
+
+    RenderQuality::Instance().shadows = false;
+    Draw();
+    EXPECT_EQ(frame.stats().shadowDrawCalls, 0);
+    EXPECT_EQ(frame.stats().drawCalls, full.drawCalls - full.shadowDrawCalls);
+    EXPECT_NEAR(Luminance(frame.PixelAt(*camera, {1.3f, 0, 0})), Luminance(lit), 0.05f) << "no shadow drawn";
+
+    RenderQuality::Instance().renderScale = 0.5f;
+    Draw();
+    EXPECT_EQ(frame.stats().renderScale, 0.5f);
+    // Still the whole frame: the box reads red where it stands, the sky where it is.
+    const Color body = frame.PixelAt(*camera, {0, 2.0f, -0.2f});
+    EXPECT_GT(body.r, body.g * 2.5f);
+    EXPECT_NEAR(Luminance(frame.PixelAt(*camera, {-3, 0, 0})), Luminance(lit), 0.08f);
+    RenderQuality::Instance().renderScale = 1.0f;
+    Draw();
+    EXPECT_EQ(frame.stats().renderScale, 1.0f);
+}
 
 TEST_F(PixelProbe, FogPullsDistantObjectsTowardTheFogColour) {
     const Color fogColor{0.05f, 0.05f, 0.1f, 1};

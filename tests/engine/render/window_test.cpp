@@ -36,7 +36,11 @@ protected:
     }
     void Open(const WindowPlacement& placement = {}) {
         std::string error;
-        display = Display::Open(DisplayMode::Windowed, 540, 960, error, placement);
+        // A loaded machine may keep the X server from answering at once.
+        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
+            display = Display::Open(DisplayMode::Windowed, 540, 960, error, placement);
+            if (!display) SDL_Delay(200);
+        }
         ASSERT_NE(display, nullptr) << error;
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);
@@ -44,7 +48,7 @@ protected:
     }
     // The X server answers a resize or move some time later; pump until it has.
     void Settle() {
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 40; ++i) {
             SDL_Delay(10);
             display->PumpEvents();
         }

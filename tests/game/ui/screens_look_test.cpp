@@ -4,7 +4,6 @@
 // selection with its dialog, settings.
 
 #include "engine/core/game_object.h"
-#include "engine/render/png_writer.h"
 #include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
@@ -15,6 +14,7 @@
 #include "tests/support/input_driver.h"
 #include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_data.h"
+#include "tests/game/ui/look_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -28,46 +28,13 @@ namespace {
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 
-bool Near(const Color& got, const Color& want, float tolerance = 0.06f) {
-    return std::fabs(got.r - want.r) < tolerance && std::fabs(got.g - want.g) < tolerance &&
-           std::fabs(got.b - want.b) < tolerance;
-}
-
-Color Hex(unsigned rgb) {
-    return Color(((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, 1.0f);
-}
-
-class Sheet {
-public:
-    explicit Sheet(int frames) : frames_(frames), rgba_(static_cast<size_t>(frames * kWidth * kHeight * 4), 0) {}
-    void Copy(OffscreenFrame& frame, int slot) {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const Color c = frame.Pixel(x, y);
-                uint8_t* out = &rgba_[(static_cast<size_t>(y) * kWidth * frames_ + slot * kWidth + x) * 4];
-                out[0] = static_cast<uint8_t>(std::lround(c.r * 255));
-                out[1] = static_cast<uint8_t>(std::lround(c.g * 255));
-                out[2] = static_cast<uint8_t>(std::lround(c.b * 255));
-                out[3] = 255;
-            }
-        }
-    }
-    bool Write(const std::string& path, std::string& error) const {
-        return WritePng(path, kWidth * frames_, kHeight, rgba_, error);
-    }
-
-private:
-    int frames_;
-    std::vector<uint8_t> rgba_;
-};
-
 TEST(ScreensLook, EveryScreenShowsItsControls) {
     TempData data;
     MenuStart start(data.root() + "/prefs.db");
     OffscreenFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.ok()) << frame.error();
     const char* sheetPath = std::getenv("BRAKMOOR_SCREENS_PNG");
-    Sheet sheet(6);
+    LookSheet sheet(6, kWidth, kHeight);
     auto shoot = [&](int slot) {
         start.game().Step(1);
         if (sheetPath) sheet.Copy(frame, slot);
