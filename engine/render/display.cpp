@@ -7,6 +7,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/png_writer.h"
 
@@ -78,21 +79,12 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     display->ApplyAppSwitches();
     if (mode == DisplayMode::Windowed) display->KeepOnScreen();
 
-    GLuint framebuffer = 0, color = 0, depth = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glGenRenderbuffers(1, &color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-    display->targetFramebuffer_ = framebuffer;
-    display->colorBuffer_ = color;
-    display->depthBuffer_ = depth;
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    FrameTarget target;
+    const bool complete = MakeFrameTarget(width, height, target);
+    display->targetFramebuffer_ = target.framebuffer;
+    display->colorBuffer_ = target.color;
+    display->depthBuffer_ = target.depth;
+    if (!complete) {
         error = "the frame target is not complete";
         return nullptr;
     }

@@ -179,10 +179,7 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::ReleaseScaledTarget() {
-    if (scaledFramebuffer_) glDeleteFramebuffers(1, &scaledFramebuffer_);
-    if (scaledColor_) glDeleteRenderbuffers(1, &scaledColor_);
-    if (scaledDepth_) glDeleteRenderbuffers(1, &scaledDepth_);
-    scaledFramebuffer_ = scaledColor_ = scaledDepth_ = 0;
+    FreeFrameTarget(scaled_);
     scaledWidth_ = scaledHeight_ = 0;
 }
 
@@ -192,24 +189,15 @@ bool SceneRenderer::UseScaledTarget(float scale) {
     if (width != scaledWidth_ || height != scaledHeight_) {
         // Made again only when the scale changes, never per frame.
         ReleaseScaledTarget();
-        glGenFramebuffers(1, &scaledFramebuffer_);
-        glGenRenderbuffers(1, &scaledColor_);
-        glGenRenderbuffers(1, &scaledDepth_);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+        const bool complete = MakeFrameTarget(width, height, scaled_);
         scaledWidth_ = width;
         scaledHeight_ = height;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!complete) {
             ReleaseScaledTarget();
             return false;
         }
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_.framebuffer);
     viewportScale_ = static_cast<float>(scaledWidth_) / static_cast<float>(width_);
     return true;
 }
@@ -255,7 +243,7 @@ void SceneRenderer::Render() {
     stats_.cameras = static_cast<int>(cameras_.size());
     if (scaled) {
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFramebuffer_);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target_);
         glBlitFramebuffer(0, 0, scaledWidth_, scaledHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, target_);

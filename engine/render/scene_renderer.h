@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/render/frame_lighting.h"
 #include "engine/render/billboard_buffer.h"
+#include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
@@ -80,7 +81,7 @@ private:
     GLsizeiptr instanceCapacity_ = 0;
     std::unique_ptr<GpuResources> resources_;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
-    GLuint scaledFramebuffer_ = 0, scaledColor_ = 0, scaledDepth_ = 0;
+    FrameTarget scaled_;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     float viewportScale_ = 1.0f;
     GLuint billboardVao_ = 0, billboardVertices_ = 0, billboardIndices_ = 0;
