@@ -91,8 +91,11 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     App::Global().SetScreenSize(width, height);
-    Log::Info("display: {} {}x{}, {} ({})", mode == DisplayMode::Windowed ? "window" : "offscreen", width, height,
-              reinterpret_cast<const char*>(glGetString(GL_VERSION)), SDL_GetCurrentVideoDriver());
+    int windowWidth = width, windowHeight = height;
+    SDL_GetWindowSize(display->native_->window, &windowWidth, &windowHeight);
+    Log::Info("display: {} {}x{} in a {}x{} window, {} ({})", mode == DisplayMode::Windowed ? "window" : "offscreen",
+              width, height, windowWidth, windowHeight, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+              SDL_GetCurrentVideoDriver());
     return display;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
+#include "engine/ui/frame_time_readout.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/ui/ui_test_tree.h"
@@ -163,6 +164,15 @@ TEST_F(KeyboardUi, F11SwitchesFullscreenAndF3TheFrameTimeReadout) {
     EXPECT_TRUE(UiSystem::Instance().frameTimeShown());
     Key(SDLK_F3);
     EXPECT_FALSE(UiSystem::Instance().frameTimeShown());
+}
+
+TEST(FrameTimeReadout, AveragesTheLastSecondOfShownFrames) {
+    FrameTimeReadout readout;
+    readout.Sample(0, 0);
+    EXPECT_STREQ(readout.text(), "frame time: no frames shown yet");
+    for (int i = 0; i < 44; ++i) readout.Sample(1.0f / 45.0f, 0.004f);
+    readout.Sample(0.05f, 0.004f);  // one slow frame shows as the worst
+    EXPECT_STREQ(readout.text(), "22.8 ms avg  50.0 max  4.0 ms work  44 fps");
 }
 
 }  // namespace

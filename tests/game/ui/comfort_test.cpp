@@ -254,6 +254,21 @@ TEST_F(Comfort, ASettingsRowWorksFromTheKeyboard) {
     EXPECT_EQ(start->store().GetInt(ComfortSettings::Key(Option::Fullscreen), 0), 1);
 }
 
+TEST_F(Comfort, NoOptionChangesTheGameSpeed) {
+    ComfortSettings* comfort = ComfortSettings::Instance();
+    StartRun();
+    const double before = Time::timeAsDouble();
+    const int64_t frames = Time::frameCount();
+    for (const Option option : {Option::ReducedMotion, Option::FrameTime, Option::Vsync, Option::Fullscreen,
+                                Option::Shadows, Option::FullParticles, Option::RenderScale}) {
+        comfort->Set(option, comfort->Get(option) == 0 ? ComfortSettings::Max(option) : 0);
+    }
+    game().Step(45);
+    EXPECT_EQ(Time::frameCount() - frames, 45);
+    EXPECT_NEAR(Time::timeAsDouble() - before, 1.0, 1e-6) << "45 frames are one second of game time";
+    EXPECT_EQ(App::Global().targetFrameRate(), 45);
+}
+
 class ReducedMotion : public Comfort, public testing::WithParamInterface<bool> {};
 
 TEST_P(ReducedMotion, TakesOutEveryMotionItNames) {
