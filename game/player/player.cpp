@@ -12,7 +12,6 @@
 #include "engine/physics/collider.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
-#include "game/track/boss_platform.h"
 #include "game/track/coin.h"
 #include "game/track/enemy_boss.h"
 #include "game/track/obstacle_enemy.h"
@@ -33,14 +32,6 @@ constexpr float kMenuIdleDelay = 0.1f;
 constexpr float kIdleActionSeconds = 5.0f;
 constexpr float kTurnDegreesPerSecond = 50.0f;
 constexpr size_t kSegmentEnemies = 32;  // room for a crowded segment, made once
-
-// The boss standing on the boss segment now laid, if any.
-EnemyBoss* CurrentBoss() {
-    const PlatformSpawner* spawner = PlatformSpawner::Instance();
-    const BossPlatform* arena = spawner ? spawner->GetCurrBossPlatform() : nullptr;
-    const GameObject* boss = arena ? arena->currBoss() : nullptr;
-    return boss ? boss->GetComponent<EnemyBoss>() : nullptr;
-}
 
 Transform* AimPoint(ObstacleEnemy& enemy) { return enemy.playerAimPos ? enemy.playerAimPos.Get() : enemy.transform(); }
 
@@ -169,7 +160,7 @@ void Player::OnBossBattleBegin() {
     if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
     state = PlayerState::BossBattle;
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
-    currEnemyBoss = CurrentBoss();
+    if (const GamePlayManager* flow = GamePlayManager::Instance()) currEnemyBoss = flow->GetCurrBoss();
 }
 
 void Player::OnClosePopup() {

@@ -79,6 +79,7 @@ TEST_F(BossFight, ABrokenBossHealsHimByAQuarterAndNoLaterBlowHurtsHim) {
     EXPECT_TRUE(player().isActive);
     EXPECT_FALSE(player().isFlashing());
     ASSERT_TRUE(arena.game().StepUntil([] { return LocalDataManager::PlayerLevel() == 1; }, 30)) << "the fight ends";
+    const float z = player().transform()->position().z;
     Frames(91);
     EXPECT_EQ(player().hitPoints, before + kPlenty / 4);
     player().ApplyDamage(kPlenty * 10);
@@ -90,6 +91,11 @@ TEST_F(BossFight, ABrokenBossHealsHimByAQuarterAndNoLaterBlowHurtsHim) {
     EXPECT_FALSE(boss->gameObject()->activeSelf()) << "back in its pool";
     EXPECT_TRUE(arena.game().StepUntil([&] { return player().state == PlayerState::Running; }, 40));
     EXPECT_TRUE(player().locomotion()->isMoving());
+    // The next level's stretch is measured from where the boss fell.
+    const float stretchStart = z;
+    Frames(45);
+    EXPECT_GT(player().distanceCovered(), 3);
+    EXPECT_FLOAT_EQ(player().distanceCovered(), player().transform()->position().z - stretchStart);
 }
 
 TEST_F(BossFight, HisDeathSavesTheShareAStandingBossHasLeft) {
