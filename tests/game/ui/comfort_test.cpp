@@ -29,6 +29,7 @@
 #include "game/ui/gui_move.h"
 #include "game/ui/pause_screen.h"
 #include "game/ui/settings_screen.h"
+#include "game/ui/world_selection_screen.h"
 #include "tests/game/ui/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
@@ -182,6 +183,31 @@ TEST_F(Comfort, SpacePressesStartAndDigitsBuyOnlyWhatIsAffordable) {
     Key(SDLK_SPACE);
     game().Step(5);
     EXPECT_TRUE(screen->IsRunning()) << "Space pressed the default button, Start";
+}
+
+TEST_F(Comfort, EnterPressesCollectOnThePopupAndYesInTheWorldDialog) {
+    StartRun();
+    start->data().SetLevel(1);
+    GamePlayManager::Instance()->ShowLevelOverPopup();
+    game().Step(2);
+    ASSERT_TRUE(start->Ui("GamePlay/Content/LevelOver"));
+    Key(SDLK_RETURN);
+    EXPECT_FALSE(start->Ui("GamePlay/Content/LevelOver")) << "Enter pressed the default, Collect";
+}
+
+TEST_F(Comfort, EnterSaysYesToBuyingAWorld) {
+    LocalDataManager::SetPlayerCredit(3000);
+    WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
+    worlds->InitScreen(std::string("Menu"));
+    ASSERT_TRUE(start->WaitForInput(*worlds));
+    Drag(game(), {420, 480}, {120, 480}, 6);
+    game().Step(60);
+    ASSERT_TRUE(start->TapUi("WorldSelection/Content/Strip/Canyon"));
+    game().Step(2);
+    ASSERT_TRUE(start->Ui("WorldSelection/Content/Dialog/Box/YesNo/Yes"));
+    Key(SDLK_RETURN);
+    game().Step(2);
+    EXPECT_LT(LocalDataManager::PlayerCredit(), 3000) << "Enter pressed Yes";
 }
 
 struct Row {
