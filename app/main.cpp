@@ -6,12 +6,14 @@
 #include "app/platform_boot.h"
 #include "app/run/play_session.h"
 #include "app/run/render_span.h"
+#include "app/startup_trace.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_check.h"
+#include "engine/data/disk_cache.h"
 #include "engine/platform/app.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/window_placement.h"
@@ -88,7 +90,7 @@ WindowPlacement PlacementFor(const AppOptions& options) {
 
 // Windowed or offscreen: frames are drawn by the renderer and shown by the display. The
 // game steps whole 1/45 s frames either way; a window runs them by the wall clock.
-int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session) {
+int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session, StartupTrace& startup) {
     const bool offscreen = options.mode == AppMode::Offscreen;
     std::string error;
     auto display = Display::Open(offscreen ? DisplayMode::Offscreen : DisplayMode::Windowed, App::Global().screenWidth(),
@@ -97,12 +99,14 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
         Log::Error("{}", error);
         return 1;
     }
+    startup.Mark("display");
     // The markers go around the renderer, which adds itself to the frame loop.
     RenderSpan drawing;
     engine.AddSystem(&drawing.opening());
     RenderSystem renderer(*display);
     engine.AddSystem(&drawing.closing());
     if (!renderer.ok()) return 1;
+    startup.Mark("shaders");
     FramePacer pacer(App::Global().targetFrameRate());
     const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
     int shot = 0;
@@ -128,6 +132,7 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
         }
         renderer.SetDrawing(true);
         display->Present();
+        startup.AfterFrame();
         const double end = FramePacer::Now();
         engine.time().shownWork = end - start;
         engine.time().shownInterval = end - lastShown;
@@ -157,8 +162,13 @@ int Run(const AppOptions& options) {
     const std::string root = AssetRoot(options);
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
 
+    StartupTrace startup;
+    // The GL driver maps on a worker thread while the engine and the first scene load.
+    if (options.mode != AppMode::Headless) Display::PreloadDriver();
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
+    // Rendered sounds and baked glyphs are kept with the save, so a start reads them back.
+    if (!platform.dataDirectory().empty()) DiskCache::Global().SetDirectory(platform.dataDirectory() + "/cache");
     AudioSystem::Start();  // before the first scene, so its sounds decode for the device
     UiSystem::Instance();  // runs the GUI pass even in a scene without a canvas
     std::string error;
@@ -177,7 +187,9 @@ int Run(const AppOptions& options) {
         Log::Error("no scene \"{}\" in scenes/index.json", options.scene);
         return 1;
     }
+    startup.Mark("engine");
     if (!engine.scenes().LoadScene(first)) return 1;
+    startup.Mark("scene");
     if (!options.dress.empty() && !DressingSession::Begin("scenes/" + options.dress + ".json")) return 1;
     PlaySession session(engine, {.autoplay = options.autoplay,
                                  .seed = options.seed,
@@ -185,7 +197,7 @@ int Run(const AppOptions& options) {
                                  .untilLevel = options.untilLevel,
                                  .untilDeaths = options.untilDeaths});
     int status = options.mode == AppMode::Headless ? RunHeadless(engine, options, session)
-                                                    : RunDisplayed(engine, options, session);
+                                                    : RunDisplayed(engine, options, session, startup);
     if (session.sceneLoadFailed()) {
         Log::Error("stopping: a scene could not be loaded");
         status = 1;

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_file_decoder.h"
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/synth_cache.h"
 #include "engine/data/asset.h"
 #include "engine/data/asset_root.h"
 #include "engine/data/data_check.h"
@@ -25,7 +26,7 @@ std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path, std::string& e
         for (const std::string& line : errors) error += (error.empty() ? "" : "; ") + line;
         return nullptr;
     }
-    return std::make_shared<AudioClip>(RenderRecipe(*recipe));
+    return RenderRecipeCached(*recipe, text);
 }
 
 struct Registration {

@@ -28,6 +28,10 @@ class Display {
 public:
     static std::unique_ptr<Display> Open(DisplayMode mode, int width, int height, std::string& error,
                                          const WindowPlacement& placement = {});
+    // Starts mapping the GL driver's libraries on a worker thread, so that the process
+    // does its other start-up work meanwhile and a later Open finds them loaded. Call
+    // once, early; Open works the same without it.
+    static void PreloadDriver();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

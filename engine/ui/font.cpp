@@ -3,6 +3,7 @@
 
 #include "engine/ui/font.h"
 
+#include "engine/data/disk_cache.h"
 #include "engine/render/texture.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -37,6 +39,80 @@ int GlyphIndex(char32_t codepoint) {
     return -1;
 }
 
+
+// The font file and a probe glyph rasterized by this build's stb_truetype, so a cached
+// atlas is used only with the font and the rasterizer that made it.
+uint64_t CacheKey(const stbtt_fontinfo& info, const std::vector<unsigned char>& data) {
+    int width = 0, height = 0;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, 23.0f);
+    unsigned char* probe = stbtt_GetCodepointBitmap(&info, scale, scale, 'g', &width, &height, nullptr, nullptr);
+    uint64_t key = DiskCache::Hash(data.data(), data.size());
+    if (probe) key = DiskCache::Hash(probe, static_cast<size_t>(width) * static_cast<size_t>(height), key);
+    stbtt_FreeBitmap(probe, nullptr);
+    const int glyphs = kGlyphCount;
+    return DiskCache::Hash(&glyphs, sizeof glyphs, key);
+}
+
+// Cached atlas: its side, the coverage bytes, then the packed glyph records.
+bool ReadCachedAtlas(uint64_t key, int& side, std::vector<unsigned char>& coverage,
+                     std::vector<stbtt_packedchar>& packed) {
+    std::vector<uint8_t> bytes;
+    if (!DiskCache::Global().Read("glyphs", key, bytes) || bytes.size() < sizeof(int32_t)) return false;
+    int32_t stored = 0;
+    std::memcpy(&stored, bytes.data(), sizeof stored);
+    if (stored < 256 || stored > Texture::kMaxSize) return false;
+    const size_t cells = static_cast<size_t>(stored) * static_cast<size_t>(stored);
+    const size_t records = packed.size() * sizeof(stbtt_packedchar);
+    if (bytes.size() != sizeof stored + cells + records) return false;
+    side = stored;
+    coverage.assign(bytes.begin() + sizeof stored, bytes.begin() + static_cast<std::ptrdiff_t>(sizeof stored + cells));
+    std::memcpy(packed.data(), bytes.data() + sizeof stored + cells, records);
+    return true;
+}
+
+void WriteCachedAtlas(uint64_t key, int side, const std::vector<unsigned char>& coverage,
+                      const std::vector<stbtt_packedchar>& packed) {
+    if (!DiskCache::Global().enabled()) return;
+    std::vector<uint8_t> bytes(sizeof(int32_t) + coverage.size() + packed.size() * sizeof(stbtt_packedchar));
+    const int32_t stored = side;
+    std::memcpy(bytes.data(), &stored, sizeof stored);
+    std::memcpy(bytes.data() + sizeof stored, coverage.data(), coverage.size());
+    std::memcpy(bytes.data() + sizeof stored + coverage.size(), packed.data(), packed.size() * sizeof(stbtt_packedchar));
+    DiskCache::Global().Write("glyphs", key, bytes);
+}
+
+// Packs every glyph at one pixel size into the smallest square atlas (doubling from 256)
+// and returns its side.
+int PackAtlas(const stbtt_fontinfo& info, const unsigned char* data, int bucket, std::vector<int>& codepoints,
+              std::vector<unsigned char>& coverage, std::vector<stbtt_packedchar>& packed) {
+    // No square smaller than the glyphs' boxes together can hold them, so packing starts
+    // at the first side that might (each failed try rasterizes glyphs until it is full).
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(bucket));
+    double area = 0;
+    for (int codepoint : codepoints) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&info, codepoint, scale, scale, &x0, &y0, &x1, &y1);
+        area += static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1);
+    }
+    int side = 128;
+    while (side < Texture::kMaxSize && static_cast<double>(side) * 2 * side * 2 < area) side *= 2;
+    bool done = false;
+    while (!done && side <= Texture::kMaxSize) {
+        side *= 2;
+        coverage.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        stbtt_pack_context context;
+        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) break;
+        stbtt_pack_range range{};
+        range.font_size = STBTT_POINT_SIZE(static_cast<float>(bucket));
+        range.array_of_unicode_codepoints = codepoints.data();
+        range.num_chars = static_cast<int>(codepoints.size());
+        range.chardata_for_range = packed.data();
+        done = stbtt_PackFontRanges(&context, data, 0, &range, 1) != 0;
+        stbtt_PackEnd(&context);
+    }
+    return side;
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -47,6 +123,7 @@ struct Font::Impl {
     std::array<float, kGlyphCount> advances{};  // font units
     float fallbackAdvance = 0;
     std::map<int, std::unique_ptr<FontAtlas>> atlases;
+    uint64_t cacheKey = 0;  // the font's bytes and the rasterizer (see CacheKey)
 };
 
 const Glyph& FontAtlas::Find(char32_t codepoint) const {
@@ -85,6 +162,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error) {
         return nullptr;
     }
     font->path_ = path;
+    impl.cacheKey = CacheKey(impl.info, impl.data);
     impl.unitsToEm = stbtt_ScaleForMappingEmToPixels(&impl.info, 1.0f);
     stbtt_GetFontVMetrics(&impl.info, &impl.ascent, &impl.descent, &impl.lineGap);
     auto advanceOf = [&](char32_t codepoint) {
@@ -138,20 +216,11 @@ const FontAtlas& Font::AtlasFor(float size) {
 
     std::vector<stbtt_packedchar> packed(kGlyphCount);
     std::vector<unsigned char> coverage;
-    int side = 128;
-    bool done = false;
-    while (!done && side <= Texture::kMaxSize) {
-        side *= 2;
-        coverage.assign(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-        stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) break;
-        stbtt_pack_range range{};
-        range.font_size = STBTT_POINT_SIZE(static_cast<float>(bucket));
-        range.array_of_unicode_codepoints = codepoints.data();
-        range.num_chars = kGlyphCount;
-        range.chardata_for_range = packed.data();
-        done = stbtt_PackFontRanges(&context, impl_->data.data(), 0, &range, 1) != 0;
-        stbtt_PackEnd(&context);
+    int side = 0;
+    const uint64_t key = impl_->cacheKey ^ (static_cast<uint64_t>(bucket) * 0x9e3779b97f4a7c15ull);
+    if (!ReadCachedAtlas(key, side, coverage, packed)) {
+        side = PackAtlas(impl_->info, impl_->data.data(), bucket, codepoints, coverage, packed);
+        WriteCachedAtlas(key, side, coverage, packed);
     }
     std::vector<uint8_t> rgba(coverage.size() * 4);
     for (size_t i = 0; i < coverage.size(); ++i) {

@@ -1,0 +1,61 @@
+// The start-up cache: what is written reads back whole, and anything else is a miss.
+
+#include "engine/data/disk_cache.h"
+#include "tests/support/temp_data.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace brakmoor {
+namespace {
+
+class DiskCacheTest : public ::testing::Test {
+protected:
+    TempData temp;
+    DiskCache cache;
+    const std::vector<uint8_t> bytes{1, 2, 3, 250, 0, 7};
+    void SetUp() override { cache.SetDirectory(temp.root() + "/cache"); }
+    std::string OnlyFile() const {
+        std::string found;
+        for (const auto& entry : std::filesystem::directory_iterator(temp.root() + "/cache")) found = entry.path().string();
+        return found;
+    }
+};
+
+TEST_F(DiskCacheTest, WhatIsWrittenReadsBackUnderItsKey) {
+    cache.Write("thing", 42, bytes);
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(cache.Read("thing", 42, read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(cache.Read("thing", 43, read));
+    EXPECT_FALSE(cache.Read("other", 42, read));
+}
+
+TEST_F(DiskCacheTest, AShortOrForeignFileIsAMiss) {
+    cache.Write("thing", 42, bytes);
+    const std::string file = OnlyFile();
+    std::vector<uint8_t> read;
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) - 1);
+    EXPECT_FALSE(cache.Read("thing", 42, read));
+
+    // A file renamed to another key's name does not pass for it.
+    cache.Write("thing", 7, bytes);
+    std::filesystem::rename(temp.root() + "/cache/" + std::filesystem::path(OnlyFile()).filename().string(), file);
+    EXPECT_FALSE(cache.Read("thing", 42, read));
+
+    std::ofstream(file, std::ios::trunc) << "not a cache entry at all";
+    EXPECT_FALSE(cache.Read("thing", 42, read));
+}
+
+TEST_F(DiskCacheTest, WithoutADirectoryNothingIsKept) {
+    DiskCache off;
+    off.Write("thing", 42, bytes);
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(off.Read("thing", 42, read));
+    EXPECT_FALSE(std::filesystem::exists(temp.root() + "/cache"));
+}
+
+}  // namespace
+}  // namespace brakmoor
