@@ -120,6 +120,9 @@ void GpuResources::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles().size() * sizeof(uint32_t)),
                  mesh.triangles().data(), GL_STATIC_DRAW);
+    meshBytes_ -= gpu.bytes;
+    gpu.bytes = static_cast<long long>(staging_.size() + mesh.triangles().size() * sizeof(uint32_t));
+    meshBytes_ += gpu.bytes;
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     gpu.indexCount = static_cast<GLsizei>(mesh.triangles().size());
     mesh.SetGpuCopy(this, mesh.gpuHandle(), mesh.version());
@@ -129,6 +132,7 @@ void GpuResources::ReleaseMesh(const Mesh& mesh) {
     if (mesh.gpuOwner() != this || mesh.gpuHandle() == 0) return;
     const uint32_t slot = mesh.gpuHandle() - 1;
     GpuMesh& gpu = meshes_[slot];
+    meshBytes_ -= gpu.bytes;
     glDeleteVertexArrays(1, &gpu.vao);
     glDeleteBuffers(1, &gpu.vertexBuffer);
     glDeleteBuffers(1, &gpu.indexBuffer);
@@ -148,6 +152,9 @@ GLuint GpuResources::Prepare(const Texture* texture) {
             if (pixels) {
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                              GL_UNSIGNED_BYTE, texture->pixels().data());
+                textureBytes_ -= gpu.bytes;
+                gpu.bytes = 4LL * texture->width() * texture->height();
+                textureBytes_ += gpu.bytes;
             }
             ApplySampler(*texture);
             texture->SetGpuCopy(this, texture->gpuHandle(), texture->version(), texture->samplerVersion());
@@ -165,6 +172,8 @@ GLuint GpuResources::Prepare(const Texture* texture) {
     }
     GpuTexture& gpu = textures_[slot];
     gpu.owner = texture;
+    gpu.bytes = 4LL * texture->width() * texture->height();
+    textureBytes_ += gpu.bytes;
     glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -178,6 +187,7 @@ GLuint GpuResources::Prepare(const Texture* texture) {
 void GpuResources::ReleaseTexture(const Texture& texture) {
     if (texture.gpuOwner() != this || texture.gpuHandle() == 0) return;
     const uint32_t slot = texture.gpuHandle() - 1;
+    textureBytes_ -= textures_[slot].bytes;
     glDeleteTextures(1, &textures_[slot].id);
     textures_[slot] = {};
     freeTextures_.push_back(slot);

@@ -15,6 +15,7 @@ namespace brakmoor {
 struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
+    long long bytes = 0;
     const Mesh* owner = nullptr;
 };
 
@@ -29,6 +30,9 @@ public:
     const GpuMesh& Prepare(const Mesh& mesh);
     GLuint Prepare(const Texture* texture);  // null: white
     GLuint whiteTexture() const { return white_; }
+    // GPU bytes held by the uploaded copies.
+    long long textureBytes() const { return textureBytes_; }
+    long long meshBytes() const { return meshBytes_; }
 
     void ReleaseMesh(const Mesh& mesh) override;
     void ReleaseTexture(const Texture& texture) override;
@@ -41,11 +45,13 @@ private:
     struct GpuTexture {
         GLuint id = 0;
         const Texture* owner = nullptr;
+        long long bytes = 0;
     };
     std::vector<GpuTexture> textures_;
     std::vector<uint32_t> freeTextures_;
     std::vector<uint8_t> staging_;
     GLuint white_ = 0;
+    long long textureBytes_ = 4, meshBytes_ = 0;  // the white texel from the start
 };
 
 }  // namespace brakmoor

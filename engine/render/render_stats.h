@@ -13,6 +13,11 @@ struct RenderStats {
     int cameras = 0;
     int uiCommands = 0;
     float renderScale = 1.0f;  // the cameras' picture against the game screen
+    // The game's own GPU memory as the frame ended: uploaded textures, mesh vertices and
+    // indices, and the renderer's buffers and targets (shadow map, streaming buffers).
+    long long gpuTextureBytes = 0;
+    long long gpuMeshBytes = 0;
+    long long gpuBufferBytes = 0;
 };
 
 }  // namespace brakmoor

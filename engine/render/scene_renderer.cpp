@@ -257,6 +257,11 @@ void SceneRenderer::Render() {
     for (const UiDrawList* list : RenderRegistry::Instance().uiLists) {
         if (list && list->space == UiDrawList::Space::Screen) DrawUi(*list, screen, false);
     }
+    stats_.gpuTextureBytes = resources_->textureBytes();
+    stats_.gpuMeshBytes = resources_->meshBytes();
+    // The shadow map (24-bit depth in 32-bit texels) and the streaming buffers at their size.
+    stats_.gpuBufferBytes = 4LL * kShadowSize * kShadowSize + instanceCapacity_ + billboardVertexCapacity_ +
+                            billboardIndexCapacity_ + uiVertexCapacity_ + uiIndexCapacity_;
     RenderRegistry::Instance().lastFrame = stats_;
     RenderRegistry::Instance().lastLighting = lighting_;
     glBindVertexArray(0);

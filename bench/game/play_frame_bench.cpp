@@ -1,0 +1,65 @@
+// The busiest frame of real play (play_stage.h) drawn offscreen and finished with
+// glFinish, in real time: through the engine, and the same captured frame through the
+// hand-written GL loop of bench/render/raw_frame.h (the floor). Both draw the stage's
+// warm-up frames first.
+
+#include "bench/game/play_stage.h"
+#include "bench/render/frame_capture.h"
+#include "bench/render/raw_frame.h"
+#include "engine/render/render_registry.h"
+
+#include <benchmark/benchmark.h>
+
+namespace brakmoor::bench {
+namespace {
+
+void Counters(benchmark::State& state, const PlayStage& stage, int drawCalls) {
+    state.counters["drawCalls"] = drawCalls;
+    state.counters["segments"] = stage.segments;
+    state.counters["opponents"] = stage.opponents;
+    state.counters["bullets"] = stage.bullets;
+    state.counters["particles"] = stage.particles;
+    state.counters["hitNumbers"] = stage.hitNumbers;
+    // The game's own GPU memory (uploaded textures and meshes, the renderer's buffers and
+    // shadow map), beside the process's resident memory that the software driver swells.
+    const RenderStats& gpu = RenderRegistry::Instance().lastFrame;
+    state.counters["gpuTextureMB"] = static_cast<double>(gpu.gpuTextureBytes) / (1 << 20);
+    state.counters["gpuMeshMB"] = static_cast<double>(gpu.gpuMeshBytes) / (1 << 20);
+    state.counters["gpuBufferMB"] = static_cast<double>(gpu.gpuBufferBytes) / (1 << 20);
+}
+
+void BM_PlayFrameBusy(benchmark::State& state) {
+    PlayStage stage;
+    if (!stage.ok()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        stage.render().Render();
+        RenderSystem::Finish();
+    }
+    Counters(state, stage, stage.render().lastFrame().drawCalls);
+}
+BENCHMARK(BM_PlayFrameBusy)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrameBusyRawGL(benchmark::State& state) {
+    PlayStage stage;
+    RawFrame raw;
+    std::string error;
+    if (!stage.ok() || !raw.Init(CaptureFrame(PlayStage::kWidth, PlayStage::kHeight), error)) {
+        state.SkipWithError(stage.ok() ? error.c_str() : stage.error().c_str());
+        return;
+    }
+    int drawCalls = 0;
+    for (int i = 0; i < 5; ++i) raw.Draw(stage.display().targetFramebuffer());
+    RenderSystem::Finish();
+    for (auto _ : state) {
+        drawCalls = raw.Draw(stage.display().targetFramebuffer());
+        RenderSystem::Finish();
+    }
+    Counters(state, stage, drawCalls);
+}
+BENCHMARK(BM_PlayFrameBusyRawGL)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brakmoor::bench
