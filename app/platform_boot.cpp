@@ -7,12 +7,16 @@
 #include "engine/platform/platform_system.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/sqlite_arena.h"
 
 namespace brakmoor {
 
 PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) : engine_(engine) {
     // Before anything starts SDL, which would take these signals for events of its own.
     QuitSignals::Install();
+    // Before SQLite first runs: its memory comes from a block of its own, so saves during
+    // play take nothing from the heap.
+    if (!SqliteArena::Install()) Log::Warning("SQLite keeps its own allocator; saves during play use the heap");
     dataDirectory_ = DataDirectory::Prepare(dataDirOverride);
     App& app = App::Global();
     if (dataDirectory_.empty()) {

@@ -1,9 +1,14 @@
-// Reads of the preference store and small BigInt arithmetic during play touch no heap.
+// Reads of the preference store, saves once SQLite has its block, and small BigInt
+// arithmetic during play touch no heap.
 #include "engine/platform/big_int.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/sqlite_arena.h"
 #include "tests/support/counting_allocator.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <string_view>
@@ -46,6 +51,36 @@ TEST(PlatformAllocations, BigIntArithmeticOnGameSizedValuesDoesNotAllocate) {
     }
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_GT(total.Sign(), 0);
+}
+
+TEST(PlatformAllocations, SavesTakeNothingFromTheHeapOnceSqliteHasItsBlock) {
+    ASSERT_TRUE(SqliteArena::Install());
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("brakmoor-arena-" + std::to_string(::getpid()) + ".db")).string();
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(path));
+        for (int i = 0; i < 20; ++i) {  // statements, caches and lists at their size
+            prefs.SetInt("com.brakmoor.game.PlayerCredit", i);
+            ASSERT_TRUE(prefs.Save());
+        }
+        const SqliteArena::Stats before = SqliteArena::stats();
+        AllocationCount count;
+        for (int i = 0; i < 100; ++i) {
+            prefs.SetInt("com.brakmoor.game.PlayerCredit", 1000 + i);
+            prefs.Save();
+        }
+        EXPECT_EQ(count.Stop(), 0);
+        const SqliteArena::Stats after = SqliteArena::stats();
+        EXPECT_GT(after.served, before.served);  // SQLite did allocate, from the block
+        EXPECT_EQ(after.fallbacks, before.fallbacks);
+        EXPECT_EQ(prefs.GetInt("com.brakmoor.game.PlayerCredit", 0), 1099);
+    }
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(reopened.GetInt("com.brakmoor.game.PlayerCredit", 0), 1099);
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + "-journal");
 }
 
 }  // namespace
