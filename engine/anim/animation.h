@@ -41,6 +41,8 @@ public:
     void Advance(float deltaTime);
 
 private:
+    friend class AnimationSystem;
+    int systemSlot_ = -1;  // its place in the system's list while enabled
     void EnsureStates();
     void AddState(const Asset<AnimationClip>& asset);
     WrapMode ModeOf(const AnimationState& state) const;

@@ -15,35 +15,43 @@ AnimationSystem* AnimationSystem::TryInstance() {
     return engine ? engine->FindModule<AnimationSystem>() : nullptr;
 }
 
-void AnimationSystem::Add(Animator& animator) {
-    if (animators_.capacity() == 0) animators_.reserve(64);
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
-}
-
-void AnimationSystem::Remove(Animator& animator) {
-    auto it = std::find(animators_.begin(), animators_.end(), &animator);
-    if (it == animators_.end()) return;
-    *it = nullptr;
-    holes_ = true;
-    if (!walking_) Compact(animators_);
-}
-
-void AnimationSystem::Add(Animation& animation) {
-    if (players_.capacity() == 0) players_.reserve(32);
-    if (std::find(players_.begin(), players_.end(), &animation) == players_.end()) players_.push_back(&animation);
-}
-
-void AnimationSystem::Remove(Animation& animation) {
-    auto it = std::find(players_.begin(), players_.end(), &animation);
-    if (it == players_.end()) return;
-    *it = nullptr;
-    holes_ = true;
-    if (!walking_) Compact(players_);
+template <class T>
+void AnimationSystem::Enlist(std::vector<T*>& list, T& item) {
+    const auto slot = static_cast<size_t>(item.systemSlot_);
+    if (item.systemSlot_ >= 0 && slot < list.size() && list[slot] == &item) return;
+    if (list.capacity() == 0) list.reserve(64);
+    if (holes_ && !walking_ && list.size() == list.capacity()) {
+        Compact(animators_);
+        Compact(players_);
+        holes_ = false;
+    }
+    item.systemSlot_ = static_cast<int>(list.size());
+    list.push_back(&item);
 }
 
 template <class T>
+void AnimationSystem::Delist(std::vector<T*>& list, T& item) {
+    const auto slot = static_cast<size_t>(item.systemSlot_);
+    if (item.systemSlot_ < 0 || slot >= list.size() || list[slot] != &item) return;
+    list[slot] = nullptr;
+    item.systemSlot_ = -1;
+    holes_ = true;
+}
+
+void AnimationSystem::Add(Animator& animator) { Enlist(animators_, animator); }
+void AnimationSystem::Remove(Animator& animator) { Delist(animators_, animator); }
+void AnimationSystem::Add(Animation& animation) { Enlist(players_, animation); }
+void AnimationSystem::Remove(Animation& animation) { Delist(players_, animation); }
+
+template <class T>
 void AnimationSystem::Compact(std::vector<T*>& list) {
-    std::erase(list, nullptr);
+    size_t kept = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        item->systemSlot_ = static_cast<int>(kept);
+        list[kept++] = item;
+    }
+    list.resize(kept);
 }
 
 void AnimationSystem::Animate(float deltaTime) {

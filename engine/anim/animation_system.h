@@ -26,6 +26,12 @@ public:
     void Animate(float deltaTime) override;
 
 private:
+    // Each item knows its place, so joining and leaving cost no search; leaving leaves a
+    // hole, closed (in order) after the frame's walk or before the list would grow.
+    template <class T>
+    void Enlist(std::vector<T*>& list, T& item);
+    template <class T>
+    void Delist(std::vector<T*>& list, T& item);
     template <class T>
     static void Compact(std::vector<T*>& list);
 

@@ -60,6 +60,8 @@ public:
     void Advance(float deltaTime);
 
 private:
+    friend class AnimationSystem;
+    int systemSlot_ = -1;  // its place in the system's list while enabled
     // The state's index in the layer, or -1 (logged) when the layer or state does not exist.
     int FindStateToStart(std::string_view state, int layer);
     void EnsureBound();

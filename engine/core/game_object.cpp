@@ -52,7 +52,13 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     const bool active = parentActive && activeSelf_ && scene_ != kTemplateScene && !destroying_;
     if (active == activeInHierarchy_) return;
     activeInHierarchy_ = active;
-    const Ref<GameObject> self(this);
+    // A pooled subtree comes and goes in one walk: the table, the world and the routines
+    // are looked up once per object, not once per component.
+    const Handle self = handle();
+    const ObjectTable& table = ObjectTable::Global();
+    const auto gone = [&] { return table.Get(self) == nullptr; };
+    Engine& engine = Engine::Instance();
+    World& world = engine.world();
     // Indexed loops: callbacks may add components or children, or deactivate us again.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component& component = *components_[i];
@@ -60,38 +66,41 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             if (!component.awakened_) {
                 component.awakened_ = true;
                 component.Awake();
-                if (!self || activeInHierarchy_ != active) return;
+                if (gone() || activeInHierarchy_ != active) return;
             }
-            if (component.enabled_) ActivateComponent(component);
+            if (component.enabled_) ActivateComponent(component, world);
         } else {
-            DeactivateComponent(component);
-            Engine::Instance().routines().StopAll(component);
+            DeactivateComponent(component, world);
+            if (component.routineCount_ != 0) engine.routines().StopAll(component);
         }
-        if (!self || activeInHierarchy_ != active) return;
+        if (gone() || activeInHierarchy_ != active) return;
     }
     for (int i = 0; i < transform_->childCount(); ++i) {
         transform_->GetChild(i)->gameObject()->UpdateActiveInHierarchy(activeInHierarchy_);
-        if (!self) return;
+        if (gone()) return;
     }
 }
 
-void GameObject::ActivateComponent(Component& component) {
+void GameObject::ActivateComponent(Component& component) { ActivateComponent(component, Engine::Instance().world()); }
+
+void GameObject::ActivateComponent(Component& component, World& world) {
     if (!component.awakened_) {
         component.awakened_ = true;
         component.Awake();
     }
     if (component.live_ || !component.enabled_ || !activeInHierarchy_) return;
     component.live_ = true;
-    World& world = Engine::Instance().world();
     world.Add(component);
     if (!component.started_) world.QueueStart(component);
     component.OnEnable();
 }
 
-void GameObject::DeactivateComponent(Component& component) {
+void GameObject::DeactivateComponent(Component& component) { DeactivateComponent(component, Engine::Instance().world()); }
+
+void GameObject::DeactivateComponent(Component& component, World& world) {
     if (!component.live_) return;
     component.live_ = false;
-    Engine::Instance().world().Remove(component);
+    world.Remove(component);
     component.OnDisable();
 }
 

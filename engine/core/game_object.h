@@ -19,6 +19,7 @@ namespace brakmoor {
 
 class Transform;
 class TypeInfo;
+class World;
 
 // Scenes are numbered by load; these two are special.
 inline constexpr int kPersistentScene = -1;  // DontDestroyOnLoad
@@ -97,6 +98,8 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    void ActivateComponent(Component& component, World& world);
+    void DeactivateComponent(Component& component, World& world);
     void RemoveComponent(Component& component);
     template <class T>
     static T* FindInChildren(const Transform& from, bool includeInactive);

@@ -162,8 +162,16 @@ void Transform::SetRotation(const Quaternion& rotation) {
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Math::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
-    SetRotation(rotation);
-    SetPosition(position);
+    // As SetRotation then SetPosition, with the subtree marked once.
+    const Quaternion normalized = glm::normalize(rotation);
+    if (parent_) {
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * normalized);
+        localPosition_ = Vector3(parent_->worldToLocalMatrix() * Vector4(position, 1.0f));
+    } else {
+        localRotation_ = normalized;
+        localPosition_ = position;
+    }
+    MarkDirty();
 }
 
 Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }

@@ -14,11 +14,28 @@ void Renderer::OnEnable() {
     ApplyAsset();
     // The engine enables a component once per activation, so the renderer cannot be
     // listed already: no search of every live renderer on each hand-out from a pool.
-    RenderRegistry::Instance().renderers.push_back(this);
+    std::vector<Renderer*>& renderers = RenderRegistry::Instance().renderers;
+    registrySlot_ = static_cast<int>(renderers.size());
+    renderers.push_back(this);
 }
 
 void Renderer::OnDisable() {
-    if (RenderRegistry* registry = RenderRegistry::TryInstance()) RenderRegistry::Remove(registry->renderers, this);
+    const int slot = registrySlot_;
+    registrySlot_ = -1;
+    RenderRegistry* registry = RenderRegistry::TryInstance();
+    if (!registry) return;
+    std::vector<Renderer*>& renderers = registry->renderers;
+    const auto at = static_cast<size_t>(slot);
+    if (slot < 0 || at >= renderers.size() || renderers[at] != this) {
+        RenderRegistry::Remove(renderers, this);
+        return;
+    }
+    // The last one takes its place: draws are sorted by state, so the list's order is free.
+    Renderer* last = renderers.back();
+    renderers.pop_back();
+    if (last == this) return;
+    renderers[at] = last;
+    last->registrySlot_ = slot;
 }
 
 Material* Renderer::material() {

@@ -54,6 +54,8 @@ protected:
     std::shared_ptr<Material> instance_;
     bool appliedAsset_ = false;
     void ApplyAsset();
+    // Where it sits in the registry's list while enabled, so leaving it costs no search.
+    int registrySlot_ = -1;
 
     // Fields use this builder directly: the data key "material" is also a method name.
     template <class T>

@@ -2,11 +2,13 @@
 
 #include "engine/core/log.h"
 #include "game/track/bullet_blocker.h"
+#include "game/track/coin_group.h"
 #include "game/track/coin_spawner.h"
 #include "game/track/coin_group_pool.h"
 #include "game/track/coin_pos.h"
 #include "game/track/current_player.h"
 #include "game/track/obstacle_enemy.h"
+#include "game/track/obstacle.h"
 #include "game/track/obstacle_pool.h"
 #include "game/track/obstacle_pos.h"
 #include "game/track/platform_pool.h"
@@ -80,20 +82,21 @@ void Platform::FillSpots(float _obsChance) {
     for (const Ref<ObstaclePos>& spot : obsPosArray) {
         if (!spot || spot->spawnChance < _obsChance) continue;
         ObstaclePool* pool = pools->ObstaclePoolFor(spot->thisType, platformType);
-        GameObject* obstacle = pool ? pool->Take({}) : nullptr;
+        // Handed out already on the spot, so the subtree is placed once.
+        const Transform& at = *spot->transform();
+        GameObject* obstacle = pool ? pool->Take(at.position(), at.rotation()) : nullptr;
         if (!obstacle) continue;
-        obstacle->transform()->SetPositionAndRotation(spot->transform()->position(), spot->transform()->rotation());
         spawnedObsList.push_back({obstacle, pool, spot->thisType});
-        obstacle->SendMessage("OnSpawn", this);
+        if (Obstacle* item = obstacle->GetComponent<Obstacle>()) item->OnSpawn(this);
     }
     for (const Ref<CoinPos>& spot : coinPosArray) {
         if (!spot) continue;
         CoinGroupPool* pool = pools->CoinGroupPoolFor(spot->maxCoins);
-        GameObject* group = pool ? pool->Take({}) : nullptr;
+        const Transform& at = *spot->transform();
+        GameObject* group = pool ? pool->Take(at.position(), at.rotation()) : nullptr;
         if (!group) continue;
-        group->transform()->SetPositionAndRotation(spot->transform()->position(), spot->transform()->rotation());
         spawnedCoinList.push_back({group, pool, ObstacleType::StaticObstacle});
-        group->SendMessage("OnSpawn");
+        if (CoinGroup* item = group->GetComponent<CoinGroup>()) item->OnSpawn();
     }
 }
 
@@ -101,15 +104,23 @@ void Platform::SendBack(const Placed& placed, std::string_view message) {
     GameObject* object = placed.object.Get();
     if (!object) return;
     object->SendMessage(message);
-    if (placed.pool && !placed.pool->IsFree(object)) placed.pool->Release(object);
+    if (placed.pool) placed.pool->Release(object);  // refused when it went back already
+}
+
+template <class Item>
+void Platform::HandBack(const Placed& placed, void (Item::*release)()) {
+    GameObject* object = placed.object.Get();
+    if (!object) return;
+    if (Item* item = object->GetComponent<Item>()) (item->*release)();
+    if (placed.pool) placed.pool->Release(object);  // refused when it went back already
 }
 
 void Platform::ReleasePlatform() {
     if (!isActive) return;
     isActive = false;
-    for (const Placed& placed : spawnedObsList) SendBack(placed, "ReleaseObstacle");
+    for (const Placed& placed : spawnedObsList) HandBack(placed, &Obstacle::ReleaseObstacle);
     spawnedObsList.clear();
-    for (const Placed& placed : spawnedCoinList) SendBack(placed, "ReleaseCoinGroup");
+    for (const Placed& placed : spawnedCoinList) HandBack(placed, &CoinGroup::ReleaseCoinGroup);
     spawnedCoinList.clear();
     // The coins its killed obstacles dropped go with it.
     if (CoinSpawner* coins = CoinSpawner::Instance()) coins->OnPlatformRelease(this);

@@ -2,9 +2,9 @@
 // A track segment: laid after the previous one's end pivot, it fills its obstacle and coin
 // spots from the pools and hands everything back with itself.
 //
-// Obstacles, coin groups and bosses are told by message ("OnSpawn" with the segment,
-// "ReleaseObstacle", "ReleaseCoinGroup"); an item without such a handler (a plain prop)
-// is handed back by the segment to the pool it came from.
+// Obstacles and coin groups are told directly (their OnSpawn, ReleaseObstacle and
+// ReleaseCoinGroup), the boss by message; an item without such a component (a plain
+// prop) is handed back by the segment to the pool it came from.
 
 #include "engine/core/reflect.h"
 #include "game/track/obstacle_type.h"
@@ -65,6 +65,8 @@ protected:
     void FillSpots(float _obsChance);
     // Tells an item to go back; hands it back itself when nobody did.
     static void SendBack(const Placed& placed, std::string_view message);
+    template <class Item>
+    static void HandBack(const Placed& placed, void (Item::*release)());
 
 private:
     void FindPivots();

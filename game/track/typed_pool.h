@@ -12,6 +12,7 @@ class TypedPool : public Pool {
     BRAKMOOR_REFLECT(TypedPool)
 public:
     GameObject* Take(const Vector3& position) { return TakeInstance(position); }
+    GameObject* Take(const Vector3& position, const Quaternion& rotation) { return TakeInstance(position, rotation); }
     bool Release(GameObject* instance) { return ReleaseObject(instance); }
 
 protected:
