@@ -210,5 +210,27 @@ TEST(BulletBlockers, OpenOneByOneNearestFirstAndNothingWhenAllAreOpen) {
     ambush->DisableBulletBlocker(soldier);  // none left: nothing happens
 }
 
+// A shipped pool of real enemies, emptied: each request beyond it makes one more and logs
+// the line once; all of them go back once.
+TEST(ShippedPools, AnEmptiedPoolGrowsByOneAndLogsItsLineOncePerGrowth) {
+    TrackWorld world;
+    ObstaclePool* big = world.pools()->platformsObsArray[0].bigEnemyPoolArray[0].Get();
+    ASSERT_NE(big, nullptr);
+    const int made = big->instanceCount();
+    std::vector<GameObject*> out;
+    for (int i = 0; i < made; ++i) out.push_back(big->Take({}));
+    EXPECT_EQ(world.game().log().Count(" pool ran out of instances!"), 0);
+    for (int grown = 1; grown <= 2; ++grown) {
+        out.push_back(big->Take({}));
+        ASSERT_NE(out.back(), nullptr);
+        EXPECT_EQ(world.game().log().Count(" pool ran out of instances!"), grown);
+        EXPECT_EQ(big->instanceCount(), made + grown);
+    }
+    for (GameObject* enemy : out) big->Release(enemy);
+    EXPECT_TRUE(world.AllBackOnce());
+    big->Release(big->Take({}));
+    EXPECT_EQ(world.game().log().Count(" pool ran out of instances!"), 2);
+}
+
 }  // namespace
 }  // namespace brakmoor

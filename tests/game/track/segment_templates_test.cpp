@@ -3,6 +3,8 @@
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_locomotion.h"
+#include "engine/core/scene_manager.h"
+#include "engine/data/prefab_library.h"
 #include "engine/physics/collider.h"
 #include "game/track/boss_platform.h"
 #include "game/track/bullet_blocker.h"
@@ -147,14 +149,30 @@ TEST_P(TrackTypeTemplates, ARunnerCrossesEveryTemplateJumpingAndSlidingWhereAske
     EXPECT_GT(jumpMarks, 0);
     EXPECT_GT(slideMarks, 0);
 
+    // The soldier's own capsule and locomotion, as his template (tuning included) sets them.
+    std::vector<std::string> errors;
+    const GameObject* soldier = world.game().engine().scenes().prefabs().Get("player/soldier", errors);
+    ASSERT_NE(soldier, nullptr);
+    const auto* soldierCapsule = soldier->GetComponent<CapsuleCollider>();
+    const auto* soldierLegs = soldier->GetComponent<CharacterLocomotion>();
+    ASSERT_TRUE(soldierCapsule && soldierLegs);
     GameObject* runner = GameObject::Create("Runner");
-    runner->SetLayer(8);
+    runner->SetLayer(soldier->layer());
     auto* capsule = runner->AddComponent<CapsuleCollider>();
-    capsule->SetRadius(0.4f);
-    capsule->SetHeight(2.0f);
-    capsule->SetCenter({0, 1, 0});
+    capsule->SetRadius(soldierCapsule->radius());
+    capsule->SetHeight(soldierCapsule->height());
+    capsule->SetCenter(soldierCapsule->center());
     auto* locomotion = runner->AddComponent<CharacterLocomotion>();
-    locomotion->speed = 7;
+    locomotion->speed = soldierLegs->speed;
+    locomotion->jumpHeight = soldierLegs->jumpHeight;
+    locomotion->gravity = soldierLegs->gravity;
+    locomotion->stepOffset = soldierLegs->stepOffset;
+    locomotion->slopeLimit = soldierLegs->slopeLimit;
+    locomotion->skinWidth = soldierLegs->skinWidth;
+    locomotion->slideDuration = soldierLegs->slideDuration;
+    locomotion->slideHeight = soldierLegs->slideHeight;
+    locomotion->slideCenter = soldierLegs->slideCenter;
+    locomotion->slideSpeedMultiplier = soldierLegs->slideSpeedMultiplier;
     auto* volumes = runner->AddComponent<TrackRunner>();
     runner->transform()->SetPosition({0, 0.05f, 2});
     locomotion->SetForwardMotion(true);
@@ -162,12 +180,12 @@ TEST_P(TrackTypeTemplates, ARunnerCrossesEveryTemplateJumpingAndSlidingWhereAske
     const float goal = end->position().z - 2;
     float lastZ = runner->transform()->position().z;
     int stalledChecks = 0;
-    // A second at a time; 7 units a second is 7 per check, so under 3 is a stall.
+    // A second at a time; less than 0.4 of his speed in one check is a stall.
     for (int second = 0; second < 60 && runner->transform()->position().z < goal; ++second) {
         world.game().StepUntil([&] { return runner->transform()->position().z >= goal; }, 45);
         const Vector3 at = runner->transform()->position();
         ASSERT_GT(at.y, -0.5f) << "fell through the track at z " << at.z;
-        if (at.z - lastZ < 3.0f && at.z < goal) ++stalledChecks;
+        if (at.z - lastZ < 0.4f * locomotion->speed && at.z < goal) ++stalledChecks;
         EXPECT_LT(std::abs(at.x), 0.2f) << "pushed off the lane at z " << at.z;
         lastZ = at.z;
     }
