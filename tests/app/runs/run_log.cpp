@@ -25,11 +25,11 @@ int RunLog::FailedSaves() const {
     return failed;
 }
 
-RunLog::Repeat RunLog::MostRepeatedWarning() const {
+RunLog::Repeat RunLog::MostRepeatedProblem() const {
     std::map<std::string, int> counts;
     Repeat most;
     for (const std::string& line : lines_) {
-        if (!line.starts_with("warning: ")) continue;
+        if (!line.starts_with("warning: ") && !line.starts_with("error: ")) continue;
         const int count = ++counts[line];
         if (count > most.count) most = {line, count};
     }

@@ -20,8 +20,8 @@ public:
 
     // Lines of the store saying it could not save.
     int FailedSaves() const;
-    // The warning line written most often, and how often.
-    Repeat MostRepeatedWarning() const;
+    // The warning or error line written most often, and how often.
+    Repeat MostRepeatedProblem() const;
     // The heap in use at the start of a game minute (from its memory line); -1 if none.
     int64_t HeapAtMinute(int minute) const;
     int64_t ResidentAtMinute(int minute) const;

@@ -1,5 +1,5 @@
 // Twenty minutes of game time played by the bot, headless: nothing crashes, nothing
-// fails to save, no warning floods the log, and the game's own heap stays put once the
+// fails to save, no warning or error floods the log, and the game's own heap stays put once the
 // run has settled.
 
 #include "tests/app/runs/game_process.h"
@@ -29,7 +29,7 @@ TEST(Soak, TwentyMinutesOfAutoplay) {
     const RunLog log(data + "/brakmoor.log");
     ASSERT_TRUE(log.ok()) << log.error();
     EXPECT_EQ(log.FailedSaves(), 0);
-    const RunLog::Repeat flood = log.MostRepeatedWarning();
+    const RunLog::Repeat flood = log.MostRepeatedProblem();
     EXPECT_LE(flood.count, 10) << flood.line;
     const int64_t atFive = log.HeapAtMinute(5);
     const int64_t atTwenty = log.HeapAtMinute(20);
