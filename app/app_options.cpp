@@ -80,16 +80,11 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
                 error = "--frames needs a whole number of frames, not \"" + text + "\"";
                 return std::nullopt;
             }
-        } else if (arg == "--until-level") {
+        } else if (arg == "--until-level" || arg == "--until-deaths") {
+            int32_t& count = arg == "--until-level" ? options.untilLevel : options.untilDeaths;
             if (!value(text)) return std::nullopt;
-            if (!ParseNumber(text, options.untilLevel) || options.untilLevel < 1) {
-                error = "--until-level needs a level number from 1, not \"" + text + "\"";
-                return std::nullopt;
-            }
-        } else if (arg == "--until-deaths") {
-            if (!value(text)) return std::nullopt;
-            if (!ParseNumber(text, options.untilDeaths) || options.untilDeaths < 1) {
-                error = "--until-deaths needs a number from 1, not \"" + text + "\"";
+            if (!ParseNumber(text, count) || count < 1) {
+                error = arg + " needs a number from 1, not \"" + text + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--report") {

@@ -49,7 +49,8 @@ void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int
     if (view.soldierDown && !last_.soldierDown) ++tally_.deaths;
     const bool won = view.bossFight && view.bossBroken;
     if (won && !(last_.bossFight && last_.bossBroken)) ++tally_.bossFightsWon;
-    const bool playing = view.runOn && !view.soldierDown && !view.popupUp;
+    // A fight whose boss is beaten is the level-over wait, not play.
+    const bool playing = view.runOn && !view.soldierDown && !view.popupUp && (!view.bossFight || view.bossAlive);
     if (playing && tally_.levelsWon > 0) {
         tally_.playAllocations += allocations;
         ++tally_.playFrames;

@@ -8,8 +8,8 @@
 //   peak_rss_mb
 // Coins gained (pick-ups and rewards) count as collected, coins paid (upgrades,
 // worlds) as spent, so balance = balance at load + collected - spent. The heap figure
-// covers the running and boss-fight frames after the first won level; it is null when
-// there were none.
+// covers the running and boss-fight frames after the first won level (not the dying, nor
+// the wait between a beaten boss and the popup); it is null when there were none.
 
 #include "app/run/frame_times.h"
 #include "game/autoplay_view/play_view.h"

@@ -51,6 +51,7 @@ struct PlayView {
     bool runOn = false;       // the soldier is running, fighting or down in a run
     bool bossFight = false;   // from the boss trigger until the popup closes or the reset
     bool bossBroken = false;  // the current boss is beaten
+    bool bossAlive = false;   // a boss stands on the track and fights or waits to
     bool popupUp = false;     // the level-over popup is shown
     bool fadeUp = false;      // the fade cover is not clear
     bool soldierDown = false; // his hit points ran out in this run

@@ -131,6 +131,7 @@ void PlayViewPublisher::PublishOpponents(PlayView& view, const Camera* camera) {
 
 void PlayViewPublisher::PublishBoss(PlayView& view, const Camera* camera) {
     view.bossBroken = false;
+    view.bossAlive = false;
     const PlatformSpawner* spawner = PlatformSpawner::Instance();
     const BossPlatform* arena = spawner ? spawner->GetCurrBossPlatform() : nullptr;
     GameObject* object = arena ? arena->currBoss() : nullptr;
@@ -138,6 +139,7 @@ void PlayViewPublisher::PublishBoss(PlayView& view, const Camera* camera) {
     if (!boss || !object->activeInHierarchy()) return;
     view.bossBroken = boss->isKilled;
     if (!boss->isActive || boss->isKilled) return;
+    view.bossAlive = true;
     if (object != bossObject_.Get()) {
         // A pooled boss keeps its hit areas, so each kind is searched once.
         found_.clear();

@@ -18,35 +18,33 @@ namespace {
 constexpr int kFramesPerSecond = 45;
 constexpr int kMinute = 60 * kFramesPerSecond;
 
-std::vector<std::string> Args(const std::string& data, const std::string& report, std::vector<std::string> extra) {
-    std::vector<std::string> args{"--headless", "--data-dir", data, "--report", report};
+// One headless autoplay run on a store, with seed 1; its report as read back.
+RunReportFile Play(const std::string& folder, const std::string& data, const std::string& name,
+                   std::vector<std::string> extra) {
+    const std::string report = folder + "/" + name + ".json";
+    std::vector<std::string> args{"--headless", "--autoplay", "--seed", "1", "--data-dir", data, "--report", report};
     args.insert(args.end(), extra.begin(), extra.end());
-    return args;
+    const GameRun run = RunGame(args, folder);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return RunReportFile(report);
 }
 
 TEST(LevelRuns, SeedOneWinsTheFirstLevelFromAFreshStoreAndTheNextProcessGoesOn) {
     TempData folder;
     const std::string data = folder.root() + "/data";
-    const GameRun first = RunGame(Args(data, folder.root() + "/first.json",
-                                       {"--autoplay", "--seed", "1", "--until-level", "2", "--frames",
-                                        std::to_string(3 * kMinute)}),
-                                  folder.root());
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    const RunReportFile won(folder.root() + "/first.json");
+    const RunReportFile won =
+        Play(folder.root(), data, "first", {"--until-level", "2", "--frames", std::to_string(3 * kMinute)});
     ASSERT_TRUE(won.ok()) << won.error();
     EXPECT_EQ(won.number("levels_won"), 1);
     EXPECT_EQ(won.number("boss_fights_won"), 1);
     EXPECT_EQ(won.number("level_reached"), 2);
     EXPECT_LE(won.number("game_seconds"), 180.0);
+    EXPECT_TRUE(won.isNull("heap_allocs_per_play_frame")) << "the wait after the beaten boss is not play";
     const auto store = ReadStore(data);
     EXPECT_EQ(StoredValue(store, ".PlayerLevel"), "1");
     EXPECT_EQ(StoredValue(store, ".PlayerCredit"), won.text("balance"));
 
-    const GameRun second = RunGame(Args(data, folder.root() + "/second.json",
-                                        {"--autoplay", "--seed", "1", "--frames", std::to_string(kMinute)}),
-                                   folder.root());
-    ASSERT_EQ(second.exitCode, 0) << second.output;
-    const RunReportFile next(folder.root() + "/second.json");
+    const RunReportFile next = Play(folder.root(), data, "second", {"--frames", std::to_string(kMinute)});
     ASSERT_TRUE(next.ok()) << next.error();
     EXPECT_EQ(next.number("level_reached"), 2) << "goes on from the level won, not from the first";
     EXPECT_EQ(next.number("balance"),
@@ -81,24 +79,16 @@ TEST(LevelRuns, DISABLED_AtLevelThirtyWithoutUpgradesTheSoldierDiesAndTheBotPlay
     const std::string copy = folder.root() + "/copy";
     std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
 
-    const GameRun first = RunGame(Args(data, folder.root() + "/first.json",
-                                       {"--autoplay", "--seed", "1", "--until-deaths", "1", "--frames",
-                                        std::to_string(20 * kMinute)}),
-                                  folder.root());
-    ASSERT_EQ(first.exitCode, 0) << first.output;
-    const RunReportFile died(folder.root() + "/first.json");
+    const RunReportFile died =
+        Play(folder.root(), data, "first", {"--until-deaths", "1", "--frames", std::to_string(20 * kMinute)});
     ASSERT_TRUE(died.ok()) << died.error();
     EXPECT_EQ(died.number("deaths"), 1) << "within 20 minutes of game time";
     EXPECT_EQ(died.number("level_reached"), 31);
     EXPECT_EQ(died.number("upgrades_bought"), 0);
 
     // The same game again (one seed, the same store), on past the first death.
-    const GameRun again = RunGame(Args(copy, folder.root() + "/again.json",
-                                       {"--autoplay", "--seed", "1", "--until-deaths", "2", "--frames",
-                                        std::to_string(40 * kMinute)}),
-                                  folder.root());
-    ASSERT_EQ(again.exitCode, 0) << again.output;
-    const RunReportFile twice(folder.root() + "/again.json");
+    const RunReportFile twice =
+        Play(folder.root(), copy, "again", {"--until-deaths", "2", "--frames", std::to_string(40 * kMinute)});
     ASSERT_TRUE(twice.ok()) << twice.error();
     EXPECT_EQ(twice.number("deaths"), 2) << "back in the menu the bot starts again";
     EXPECT_GT(twice.number("game_seconds"), died.number("game_seconds"));
