@@ -1,66 +1,101 @@
-// One run of the shipped game drawn offscreen: the menu, the soldier running, the death
-// fade and the menu again. With BRAKMOOR_SHOTS set to a folder the frames are written
-// there as run_1_menu.png ... (the README's picture comes from here).
+// One whole level of the shipped game drawn offscreen, from scene 0 and through taps:
+// the menu, the soldier running, the boss fight, the death fade, the menu again, and
+// the level-over popup of the second try. With BRAKMOOR_SHOTS set to a folder the frames
+// are written there as level_1_menu.png ...; with BRAKMOOR_LEVEL_PNG set, the six side
+// by side at half size (docs/level.png, which the README shows).
 
-#include "engine/core/transform.h"
-#include "engine/platform/prefs.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/main_director.h"
+#include "game/core/global_class.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
-#include "tests/support/game_harness.h"
+#include "game/ui/game_play_screen.h"
+#include "game/ui/screen_fade.h"
+#include "tests/game/core/whole_game.h"
+#include "tests/support/frame_sheet.h"
 #include "tests/support/offscreen_frame.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace brakmoor {
 namespace {
 
+constexpr int kSecond = 45;
+constexpr int kShots = 6;
+
 class RunLook : public testing::Test {
 protected:
+    void SetUp() override {
+        game = std::make_unique<WholeGame>(store.root() + "/prefs.db", WholeGame::DataWithTuning(data, WholeGame::kQuickLevel));
+    }
+    void TearDown() override {
+        std::string error;
+        if (const char* path = std::getenv("BRAKMOOR_LEVEL_PNG"); path && *path) {
+            EXPECT_TRUE(sheet.Write(path, error)) << error;
+        }
+    }
+
+    // Draws the scene as it stands, checks it is not black, and keeps it. The renderer
+    // is there only for the shot: drawing every frame of minutes of play takes minutes.
     void Shot(const std::string& name) {
+        auto frame = std::make_unique<OffscreenFrame>();
+        ASSERT_TRUE(frame->ok()) << frame->error();
         frame->Render();
         const Color centre = frame->Average(270, 600, 40);
         EXPECT_GT(centre.r + centre.g + centre.b, 0.05f) << name << " is black";
         if (const char* folder = std::getenv("BRAKMOOR_SHOTS"); folder && *folder) {
             EXPECT_TRUE(frame->Save(std::string(folder) + "/" + name + ".png")) << name;
         }
+        sheet.Copy(*frame, shots++);
+    }
+    void StartWhenHealed() {
+        Player* soldier = game->soldier();
+        ASSERT_TRUE(game->game().StepUntil([&] { return soldier->hitPoints >= soldier->maxHP; }, 200 * kSecond));
+        ASSERT_TRUE(game->WaitForInput(game->screen()));
+        ASSERT_TRUE(game->TapUi(WholeGame::kStart));
     }
 
-    Prefs store;
-    GameHarness game{{.scene = "startup"}};
-    std::unique_ptr<OffscreenFrame> frame;
+    TempData data;
+    TempData store;
+    std::unique_ptr<WholeGame> game;
+    FrameSheet sheet{kShots, 540, 960, 2};
+    int shots = 0;
 };
 
-TEST_F(RunLook, MenuRunDeathAndMenuAgain) {
-    frame = std::make_unique<OffscreenFrame>();
-    ASSERT_TRUE(frame->ok()) << frame->error();
-    store.OpenInMemory();
-    ASSERT_NE(LocalDataManager::Instance(), nullptr);
-    LocalDataManager::Instance()->UseStore(store);
-    game.Step(1);
-    MainDirector::Instance()->LoadData();
-    GamePlayManager* flow = GamePlayManager::Instance();
-    ASSERT_TRUE(game.StepUntil([&] { return flow->IsLevelReady(); }, 60));
-    game.Step(45);
-    Shot("run_1_menu");
+TEST_F(RunLook, OneLevelFromTheMenuToItsPopup) {
+    ASSERT_TRUE(game->ReachMenu());
+    game->game().Step(kSecond);
+    Shot("level_1_menu");
 
-    Player* soldier = flow->GetPlayer();
-    ASSERT_NE(soldier, nullptr);
-    flow->StartGameplay();
-    ASSERT_TRUE(game.StepUntil([&] { return soldier->state == PlayerState::Running; }, 300));
-    game.Step(90);
-    Shot("run_2_running");
+    StartWhenHealed();
+    Player* soldier = game->soldier();
+    ASSERT_TRUE(game->game().StepUntil([&] { return soldier->state == PlayerState::Running; }, 10 * kSecond));
+    game->game().Step(4 * kSecond);
+    Shot("level_2_running");
 
-    soldier->ApplyDamage(soldier->maxHP * 10);
-    game.Step(120);
-    Shot("run_3_death_fade");
-    game.Step(20 + 90 + 60);
-    Shot("run_4_menu_again");
+    ASSERT_TRUE(game->game().StepUntil([] { return GlobalClass::isBossFight; }, 240 * kSecond));
+    game->game().Step(2 * kSecond);
+    Shot("level_3_boss");
+
+    ASSERT_TRUE(game->game().StepUntil([&] { return soldier->hitPoints == 0; }, 120 * kSecond));
+    game->game().Step(2 * kSecond + 30);
+    EXPECT_GT(ScreenFade::screenFade->alpha(), 0.2f);
+    Shot("level_4_death_fade");
+
+    ASSERT_TRUE(game->game().StepUntil([] { return !GlobalClass::isBossFight; }, 3 * kSecond));
+    game->game().Step(5 * kSecond);
     EXPECT_EQ(soldier->state, PlayerState::MenuIdle);
+    Shot("level_5_menu_again");
+
+    StartWhenHealed();
+    ASSERT_TRUE(game->game().StepUntil([&] { return game->Showing(WholeGame::kPopup); }, 360 * kSecond));
+    game->game().Step(kSecond / 2);
+    Shot("level_6_popup");
+    EXPECT_EQ(LocalDataManager::PlayerLevel(), 1);
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ public:
     static constexpr const char* kClose = "GamePlay/Content/LevelOver/Box/Close";
     static constexpr const char* kPopup = "GamePlay/Content/LevelOver";
     static constexpr const char* kStartGroup = "GamePlay/Content/StartGroup";
+    // A balance table with a quicker gun and slower enemies than shipped: from a fresh
+    // store the first boss fight is lost and the second won, in about five minutes of play.
+    static constexpr const char* kQuickLevel = R"({"prefabs": {
+        "player/soldier": [{"type": "Player", "gunFireInterval": 0.05}],
+        "opponents/enemy_small": [{"type": "ObstacleEnemy", "attackRate": 5}, {"type": "EnemySimpleController", "speed": 1}],
+        "opponents/enemy_big": [{"type": "ObstacleEnemy", "attackRate": 5}, {"type": "EnemySimpleController", "speed": 1}]
+    }})";
     // Upgrade button n (1..4).
     static std::string UpgradeButton(int n);
 

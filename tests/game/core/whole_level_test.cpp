@@ -4,8 +4,7 @@
 // reset 1 s after it and the cover gone 2 s after that; back at the menu a second
 // Start, a run that beats the boss: the level saved with a fresh boss before the popup,
 // the popup 1 s later, Close paying once, and the run going on into the next level on
-// the same track. The soldier's gun is quicker and the enemies slower than shipped
-// (a balance table of the test's own), so one level is won in a few minutes of play.
+// the same track. The balance is the test's own (WholeGame::kQuickLevel).
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
@@ -31,18 +30,12 @@
 namespace brakmoor {
 namespace {
 
-constexpr const char* kQuickLevel = R"({"prefabs": {
-    "player/soldier": [{"type": "Player", "gunFireInterval": 0.05}],
-    "opponents/enemy_small": [{"type": "ObstacleEnemy", "attackRate": 5}, {"type": "EnemySimpleController", "speed": 1}],
-    "opponents/enemy_big": [{"type": "ObstacleEnemy", "attackRate": 5}, {"type": "EnemySimpleController", "speed": 1}]
-}})";
-
 constexpr int kSecond = 45;
 
 class WholeLevel : public testing::Test {
 protected:
     void SetUp() override {
-        game = std::make_unique<WholeGame>(store.root() + "/prefs.db", WholeGame::DataWithTuning(data, kQuickLevel));
+        game = std::make_unique<WholeGame>(store.root() + "/prefs.db", WholeGame::DataWithTuning(data, WholeGame::kQuickLevel));
     }
 
     GameHarness& harness() { return game->game(); }
