@@ -230,6 +230,8 @@ void Player::FindClosestEnemy() {
 }
 
 void Player::ProcessEnemy() {
+    // A stop in the air would drop him onto what he was jumping over, for good.
+    if (state == PlayerState::Running && tpInput && tpInput->isJumping()) return;
     ObstacleEnemy& enemy = *closestEnemy;
     const float d = std::fabs(enemy.transform()->position().z - thisTrans->position().z);
     Transform* aim = AimPoint(enemy);
