@@ -1,15 +1,16 @@
 #!/bin/sh
-# quit_on_signal.sh SIGNAL GAME PREFS_TOOL DATA_DIR: the game runs headless until its world
-# is in place, gets SIGNAL, ends by itself with status 0 having saved on the way out, and
-# leaves a store that passes its check.
+# quit_on_signal.sh SIGNAL GAME PREFS_TOOL DATA_DIR: the bot plays a run headless from a
+# fresh store; a minute into the run (coins picked up and saved by then) the game gets
+# SIGNAL, ends by itself with status 0 having saved on the way out, and leaves a store
+# that passes its check and holds what the run saved.
 signal="$1"; game="$2"; prefs="$3"; data="$4"
 rm -rf "$data"; mkdir -p "$data"
-"$game" --headless --data-dir "$data" >"$data/out.txt" 2>&1 &
+"$game" --headless --autoplay --data-dir "$data" --report "$data/report.json" >"$data/out.txt" 2>&1 &
 pid=$!
 waited=0
-until grep -q "OnSceneLoaded: " "$data/out.txt" 2>/dev/null; do
+until grep -q "memory at minute 1" "$data/out.txt" 2>/dev/null; do
   sleep 0.2; waited=$((waited + 1))
-  if [ "$waited" -gt 300 ]; then kill -KILL "$pid"; echo "the world never loaded"; cat "$data/out.txt"; exit 1; fi
+  if [ "$waited" -gt 600 ]; then kill -KILL "$pid"; echo "the run never reached its first minute"; cat "$data/out.txt"; exit 1; fi
 done
 kill "-$signal" "$pid"
 waited=0
@@ -22,4 +23,7 @@ if [ "$status" -ne 0 ]; then echo "exit $status after SIG$signal"; cat "$data/ou
 "$prefs" --data-dir "$data" check || exit 1
 # The quit writes the time it left at; only a save on the way out has it.
 "$prefs" --data-dir "$data" get com.brakmoor.game.PauseTime || { echo "no pause time saved"; exit 1; }
-echo "ok: SIG$signal ended the run with status 0 and a sound store"
+# Coins picked up in the run were saved as they came: more than the first 200.
+credit=$("$prefs" --data-dir "$data" get com.brakmoor.game.PlayerCredit) || { echo "no balance saved"; exit 1; }
+if [ "$credit" -le 200 ]; then echo "the balance saved is $credit, no coins of the run"; exit 1; fi
+echo "ok: SIG$signal a minute into the run ended it with status 0, a sound store and $credit coins"
