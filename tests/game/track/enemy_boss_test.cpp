@@ -96,7 +96,9 @@ TEST_F(BossTest, EachAttackLandsTwoBlowsAndTheNextStartsOnlyAfterBoth) {
     std::vector<int> blows;
     int64_t last = soldier->hitPoints;
     int previousCount = 0;
-    for (int frame = 0; frame < 45 * 5; ++frame) {
+    // Long enough for three strikes at the boss's rate from the balance table.
+    const int frames = static_cast<int>(45.0f * (2.0f * boss->attackRate + 3.0f));
+    for (int frame = 0; frame < frames; ++frame) {
         game.Step(1);
         if (boss->attackCount == 2 && previousCount == 0) attackStarts.push_back(frame);
         previousCount = boss->attackCount;
