@@ -10,12 +10,16 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/level_manager.h"
+#include "game/player/bullet_hit_win_ui.h"
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
+#include "game/progress/number_handler.h"
+#include "game/track/bullet_hit_win_ui_pool.h"
 #include "game/track/obstacle_enemy.h"
 #include "game/track/obstacle_hit_area.h"
 #include "game/ui/game_play_screen.h"
@@ -101,6 +105,52 @@ TEST(HeliInTheGame, AHoldOnAFarEnemyOfTheBentWorldFiresAtTheGunsRateAndEveryBull
     EXPECT_EQ(enemy->hitPoints, full - shots * gun->gunDamage);
     EXPECT_FALSE(enemy->isKilled);
     EXPECT_FALSE(enemy->isEnemyAlerted) << "helicopter bullets do not alert";
+}
+
+// A bullet that hits an enemy of the shipped world shows its damage as a "+" number
+// over the hit, from the start-up scene's pool, and the number goes back after its rise.
+TEST(HeliInTheGame, ABulletHittingAnEnemyShowsItsDamageOverIt) {
+    HeliGame g;
+    ASSERT_TRUE(g.ready());
+    BulletHitWinUIPool* pool = BulletHitWinUIPool::instance();
+    ASSERT_NE(pool, nullptr) << "the start-up scene holds the hit numbers";
+    ASSERT_TRUE(g.StartRun());
+    ASSERT_EQ(BulletHitWinUIPool::instance(), pool) << "the same pool after the world loaded";
+    g.game().Step(20);
+    const Vector3 soldier = g.soldier().position();
+    ObstacleEnemy* enemy = PlaceEnemy("opponents/enemy_small", {soldier.x, soldier.y, soldier.z + 22.0f});
+    ASSERT_NE(enemy, nullptr);
+    g.game().Step(1);
+    const int64_t full = enemy->hitPoints;
+    const Camera& view = g.view();
+    ScriptedInput input;
+    input.Press(0, Shown(view, AimPoint(*enemy)));
+    ASSERT_EQ(pool->outCount(), 0);
+    ASSERT_TRUE(g.game().StepUntil(
+        [&] {
+            input.MoveTo(0, Shown(view, AimPoint(*enemy)));
+            return enemy->hitPoints < full;
+        },
+        60))
+        << "a bullet hit it";
+    input.Release(0);
+    ASSERT_GE(pool->outCount(), 1);
+
+    const BulletHitWinUI* shown = nullptr;
+    for (const Ref<GameObject>& instance : pool->allInstances()) {
+        if (instance && !pool->IsFree(instance.Get())) shown = instance->GetComponent<BulletHitWinUI>();
+    }
+    ASSERT_NE(shown, nullptr);
+    const std::string damage = "+" + NumberHandler::GetString(g.heli().currentGun()->gunDamage);
+    EXPECT_EQ(shown->shownText(), damage);
+    EXPECT_TRUE(shown->isVisible);
+    EXPECT_LT(Math::Distance(shown->target(), AimPoint(*enemy)), 1.5f) << "over the hit";
+    std::vector<Text*> labels;
+    shown->GetComponentsInChildren<Text>(labels, true);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.back()->text(), damage);
+    EXPECT_TRUE(labels.back()->enabled());
+    EXPECT_TRUE(g.game().StepUntil([&] { return pool->outCount() == 0; }, 60)) << "every number went back";
 }
 
 // The soldier's death stops the fire under a held finger; the game flow's reset then
