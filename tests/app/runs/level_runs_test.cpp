@@ -51,6 +51,20 @@ TEST(LevelRuns, SeedOneWinsTheFirstLevelFromAFreshStoreAndTheNextProcessGoesOn) 
               won.number("balance") + next.number("coins_collected") - next.number("coins_spent"));
 }
 
+// The balance of play as a new player meets it: he keeps buying upgrades and first
+// dies somewhere between the third and the eighth level.
+TEST(LevelRuns, FromAFreshStoreTheBotFirstDiesBetweenTheThirdAndTheEighthLevel) {
+    TempData folder;
+    const std::string data = folder.root() + "/data";
+    const RunReportFile run =
+        Play(folder.root(), data, "first", {"--until-deaths", "1", "--frames", std::to_string(20 * kMinute)});
+    ASSERT_TRUE(run.ok()) << run.error();
+    EXPECT_EQ(run.number("deaths"), 1) << "no death within twenty minutes";
+    EXPECT_GE(run.number("level_reached"), 3);
+    EXPECT_LE(run.number("level_reached"), 8);
+    EXPECT_GE(run.number("upgrades_bought"), 3) << "the coins won buy upgrades on the way";
+}
+
 // A store as the game leaves it, then set to a high level with nothing to spend.
 void PrepareHighLevel(const std::string& folder, const std::string& data) {
     const GameRun fresh = RunGame({"--headless", "--frames", "150", "--data-dir", data}, folder);
