@@ -12,6 +12,7 @@
 #include "game/ui/pause_screen.h"
 #include "game/ui/settings_screen.h"
 #include "tests/game/ui/look_sheet.h"
+#include "tests/support/frame_sheet.h"
 #include "tests/game/ui/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/offscreen_frame.h"
@@ -34,7 +35,7 @@ TEST(ComfortLook, SettingsRowsPauseOverlayAndReducedQuality) {
     OffscreenFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.ok()) << frame.error();
     const char* sheetPath = std::getenv("BRAKMOOR_COMFORT_PNG");
-    LookSheet sheet(3, kWidth, kHeight);
+    FrameSheet sheet(3, kWidth, kHeight);
     auto shoot = [&](int slot) {
         start.game().Step(1);
         if (sheetPath) sheet.Copy(frame, slot);

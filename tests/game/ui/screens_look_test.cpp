@@ -15,6 +15,7 @@
 #include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_data.h"
 #include "tests/game/ui/look_sheet.h"
+#include "tests/support/frame_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(ScreensLook, EveryScreenShowsItsControls) {
     OffscreenFrame frame(kWidth, kHeight);
     ASSERT_TRUE(frame.ok()) << frame.error();
     const char* sheetPath = std::getenv("BRAKMOOR_SCREENS_PNG");
-    LookSheet sheet(6, kWidth, kHeight);
+    FrameSheet sheet(6, kWidth, kHeight);
     auto shoot = [&](int slot) {
         start.game().Step(1);
         if (sheetPath) sheet.Copy(frame, slot);
