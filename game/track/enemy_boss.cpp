@@ -89,11 +89,12 @@ bool EnemyBoss::StopIfPlayerDown() {
     return true;
 }
 
-void EnemyBoss::OnBossHit(int64_t damage) {
-    if (!isActive || StopIfPlayerDown()) return;
+bool EnemyBoss::OnBossHit(int64_t damage) {
+    if (!isActive || StopIfPlayerDown()) return false;
     hitPoints = hitPoints > damage ? hitPoints - damage : 0;
     if (hitPoints == 0) BossDie();
     ShowHealth();
+    return true;
 }
 
 void EnemyBoss::ShowHealth() {

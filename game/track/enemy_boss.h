@@ -58,7 +58,8 @@ public:
     void SetUpBoss();
     // A boss woken without a set-up since it left its pool sets itself up first.
     void ActivateBoss(Platform* _thisPlatform);
-    void OnBossHit(int64_t damage);
+    // Whether the boss took the hit: only while it fights and the soldier stands.
+    bool OnBossHit(int64_t damage);
     void BossDie();
     // The attack animation's event, twice per attack.
     void AttackTrigger();

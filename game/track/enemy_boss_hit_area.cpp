@@ -12,7 +12,8 @@ void EnemyBossHitArea::Awake() {
 bool EnemyBossHitArea::OnHit(double damage) {
     EnemyBoss* boss = thisBoss.Get();
     if (!boss || boss->isKilled) return false;
-    boss->OnBossHit(Saturating::FromDouble(static_cast<double>(hitAreaMultiplier) * damage));
+    // A boss that is not fighting (still waiting, or its soldier down) shows no hit either.
+    if (!boss->OnBossHit(Saturating::FromDouble(static_cast<double>(hitAreaMultiplier) * damage))) return false;
     Flash();
     return true;
 }

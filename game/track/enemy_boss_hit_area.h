@@ -19,8 +19,8 @@ public:
     void Awake() override;
 
     EnemyBoss* GetBoss() const { return thisBoss.Get(); }
-    // Whether the hit counted: a broken boss refuses it. The boss takes
-    // hitAreaMultiplier x damage, truncated toward zero.
+    // Whether the hit counted: a boss that is broken or not fighting refuses it, without
+    // a flash. The boss takes hitAreaMultiplier x damage, truncated toward zero.
     bool OnHit(double damage);
 };
 

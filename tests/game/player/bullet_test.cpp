@@ -1,6 +1,6 @@
 // Bullets through the real physics: one counted hit on the first collision only, the
 // hit number for a counted hit, and the return to the pool in the 101st frame after the
-// shot whatever the bullet met.
+// shot whatever the bullet met. Bullets on the boss are tested with the soldier in its fight.
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
@@ -12,8 +12,6 @@
 #include "game/player/bullet.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/track/bullet_pool.h"
-#include "game/track/enemy_boss.h"
-#include "game/track/enemy_boss_hit_area.h"
 #include "game/track/obstacle.h"
 #include "tests/support/game_harness.h"
 
@@ -121,29 +119,6 @@ TEST_F(Bullets, DuringABossFightOrdinaryObstaclesTakeNothing) {
     game.Step(30);
     EXPECT_EQ(prop->hitPoints, before);
 }
-
-class BossHitByBullet : public Bullets, public testing::WithParamInterface<bool> {};
-
-// Only in a boss fight do bullets look for the boss's hit areas.
-TEST_P(BossHitByBullet, CountsOnlyDuringABossFight) {
-    const bool fight = GetParam();
-    auto* boss = Make("opponents/boss_golem", {0, 0, 5})->GetComponent<EnemyBoss>();
-    boss->transform()->SetRotation(Math::Euler(0, 180, 0));
-    boss->ActivateBoss(nullptr);
-    game.Step(1);
-    muzzle->LookAt(boss->playerAimPos->position());
-    GlobalClass::isBossFight = fight;
-    Shoot(7);
-    game.Step(30);
-    // A counted hit flashes its area (the boss itself takes it only with a soldier standing).
-    std::vector<EnemyBossHitArea*> areas;
-    boss->GetComponentsInChildren(areas);
-    bool flashed = false;
-    for (const EnemyBossHitArea* area : areas) flashed = flashed || area->isMaterialSpawned;
-    EXPECT_EQ(flashed, fight);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fight, BossHitByBullet, testing::Bool());
 
 TEST_F(Bullets, AReturnedBulletFliesAgainWithItsModelShown) {
     Bullet* bullet = Shoot(1);

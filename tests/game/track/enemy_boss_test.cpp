@@ -184,11 +184,14 @@ TEST_F(BossTest, EachHitAreaOfEachKindPassesOnItsShareOfTheDamage) {
     }
 }
 
-TEST_F(BossTest, HitsBeforeTheFightChangeNothing) {
+TEST_F(BossTest, HitsBeforeTheFightChangeNothingAndShowNothing) {
     EnemyBoss* boss = MakeBoss();
     const int64_t before = boss->hitPoints;
-    EXPECT_TRUE(boss->GetManHitArea()->OnHit(50));
+    EnemyBossHitArea* area = boss->GetManHitArea();
+    EXPECT_FALSE(area->OnHit(50)) << "no hit number for it";
     EXPECT_EQ(boss->hitPoints, before);
+    EXPECT_FALSE(area->isHighlighting);
+    EXPECT_FALSE(area->highlightRenderer->enabled());
 }
 
 TEST_F(BossTest, TheKillingHitShowsZeroBreaksTheBossAndTheFightEndsHalfASecondLater) {
