@@ -5,6 +5,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/date_time_text.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/window_placement.h"
 #include "game/core/global_class.h"
 #include "game/core/main_director.h"
 #include "game/core/manager_instance.h"
@@ -24,6 +25,16 @@ constexpr std::string_view kFirstTimeKey = "isFirstTime";
 constexpr std::string_view kDebugCreditText = "20000000";
 
 std::string RandomPlayerName() { return fmt::format("player {}", Random::Range(0, 100)); }
+
+// The window's size and place and the comfort choices are the desktop's settings, not
+// progress, and may be written during the preloader's wait: the first start keeps them.
+void WipeAllButDesktopSettings(Prefs& prefs, const std::string& appIdentifier) {
+    const std::string window = WindowPlacement::Key("");
+    const std::string comfort = appIdentifier + ".comfort.";
+    for (const std::string& key : prefs.SortedKeys()) {
+        if (!key.starts_with(window) && !key.starts_with(comfort)) prefs.DeleteKey(key);
+    }
+}
 
 }  // namespace
 
@@ -99,7 +110,7 @@ void LocalDataManager::Load() {
     const std::string storedVersion = prefs.GetString(keys_.appVersion, kNoVersion);
     if (storedVersion != version) {
         // Only a store that never recorded a version is wiped; an update keeps progress.
-        if (storedVersion == kNoVersion) prefs.DeleteAll();
+        if (storedVersion == kNoVersion) WipeAllButDesktopSettings(prefs, appIdentifier);
         prefs.SetString(keys_.appVersion, version);
         prefs.Save();
     }

@@ -5,9 +5,11 @@
 
 #include "engine/platform/app.h"
 #include "engine/platform/date_time_text.h"
+#include "engine/platform/window_placement.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/ui/comfort_settings.h"
 #include "tests/game/progress/game_start.h"
 #include "tests/support/temp_data.h"
 
@@ -83,6 +85,33 @@ TEST_F(SavedProgress, FreshInstallWipesTheStoreAndSavesFirstValues) {
     EXPECT_TRUE(after.HasKey("isFirstTime"));
     EXPECT_FALSE(after.HasKey(Key(".PlayerLevel")));
     EXPECT_FALSE(after.HasKey("some.other.component"));
+}
+
+// Resized, moved and F3 pressed during the preloader's wait, before the saved progress is read.
+TEST_F(SavedProgress, FreshInstallKeepsTheWindowAndComfortChoicesMadeBeforeTheLoad) {
+    const std::string frameTime = ComfortSettings::Key(ComfortSettings::Option::FrameTime);
+    {
+        GameStart start(path());
+        WindowPlacement window;
+        window.x = 30;
+        window.y = 40;
+        window.width = 600;
+        window.height = 1066;
+        window.Save(start.store());
+        start.store().SetInt(frameTime, 1);
+        start.store().SetInt(Key(".PlayerLevel"), 7);
+        start.LoadData();
+        EXPECT_EQ(start.record().playerLevel, 0) << "progress is still wiped";
+    }
+    Prefs after(path());
+    const WindowPlacement kept = WindowPlacement::Load(after, 540, 960);
+    EXPECT_EQ(kept.width, 600);
+    EXPECT_EQ(kept.height, 1066);
+    EXPECT_EQ(kept.x, 30);
+    EXPECT_EQ(kept.y, 40);
+    EXPECT_EQ(after.GetInt(frameTime, -1), 1);
+    EXPECT_FALSE(after.HasKey(Key(".PlayerLevel")));
+    EXPECT_EQ(after.GetString(Key(".appVersion")), App::Global().version());
 }
 
 TEST_F(SavedProgress, SecondStartBringsBackEverySavedValue) {
