@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace brakmoor {
@@ -20,22 +22,36 @@ namespace {
 
 using namespace brakmoor::bench;
 
-void BM_ShowcaseFrame(benchmark::State& state) {
+// The engine on an offscreen display with the showcase built and its warm-up frames drawn.
+struct WarmShowcase {
     Engine engine;
-    std::string error;
-    auto display = Display::Open(DisplayMode::Offscreen, kWidth, kHeight, error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
+    std::unique_ptr<Display> display;
+    std::unique_ptr<RenderSystem> render;
+    std::unique_ptr<ShowcaseScene> scene;
+
+    // False, with the benchmark skipped for the cause, when no display opens.
+    bool Open(benchmark::State& state) {
+        std::string error;
+        display = Display::Open(DisplayMode::Offscreen, kWidth, kHeight, error);
+        if (!display) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        render = std::make_unique<RenderSystem>(*display);
+        scene = BuildShowcase();
+        WarmUpShowcase(*scene);
+        return true;
     }
-    RenderSystem render(*display);
-    auto scene = BuildShowcase();
-    WarmUpShowcase(*scene);
+};
+
+void BM_ShowcaseFrame(benchmark::State& state) {
+    WarmShowcase showcase;
+    if (!showcase.Open(state)) return;
     for (auto _ : state) {
-        render.Render();
+        showcase.render->Render();
         RenderSystem::Finish();
     }
-    const RenderStats& stats = render.lastFrame();
+    const RenderStats& stats = showcase.render->lastFrame();
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["shadowDrawCalls"] = stats.shadowDrawCalls;
     state.counters["renderersDrawn"] = stats.renderersDrawn;
@@ -46,26 +62,20 @@ BENCHMARK(BM_ShowcaseFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The engine builds the scene and draws the warm-up frames, then its frame is captured
 // and only the hand-written loop draws.
 void BM_ShowcaseFrameRawGL(benchmark::State& state) {
-    Engine engine;
-    std::string error;
-    auto display = Display::Open(DisplayMode::Offscreen, kWidth, kHeight, error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    RenderSystem render(*display);
-    auto scene = BuildShowcase();
-    WarmUpShowcase(*scene);
+    WarmShowcase showcase;
+    if (!showcase.Open(state)) return;
     RawFrame raw;
+    std::string error;
     if (!raw.Init(CaptureFrame(kWidth, kHeight), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    const uint32_t target = showcase.display->targetFramebuffer();
     int drawCalls = 0;
-    for (int i = 0; i < 5; ++i) raw.Draw(display->targetFramebuffer());
+    for (int i = 0; i < 5; ++i) raw.Draw(target);
     RenderSystem::Finish();
     for (auto _ : state) {
-        drawCalls = raw.Draw(display->targetFramebuffer());
+        drawCalls = raw.Draw(target);
         RenderSystem::Finish();
     }
     state.counters["drawCalls"] = drawCalls;

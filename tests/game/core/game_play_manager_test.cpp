@@ -7,6 +7,7 @@
 #include "engine/platform/prefs.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
+#include "tests/game/core/startup_managers_test.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,7 @@
 namespace brakmoor {
 namespace {
 
-class GamePlayManagerTest : public testing::Test {
-protected:
-    void SetUp() override {
-        store.OpenInMemory();
-        data = LocalDataManager::Instance();
-        flow = GamePlayManager::Instance();
-        ASSERT_NE(data, nullptr);
-        ASSERT_NE(flow, nullptr);
-        data->UseStore(store);
-        game.Step(1);
-    }
-
-    PlayerData& record() { return *LocalDataManager::GetPlayerData(); }
-
-    Prefs store;
-    GameHarness game{{.scene = "startup"}};
-    LocalDataManager* data = nullptr;
-    GamePlayManager* flow = nullptr;
-};
+using GamePlayManagerTest = StartupManagersTest;
 
 TEST(GamePlayManagerCreation, RunsAtFortyFiveFramesAndNeverSleeps) {
     App::Global().SetTargetFrameRate(60);

@@ -14,6 +14,7 @@
 #include "game/track/coin_pool.h"
 #include "game/track/pool_manager.h"
 #include "game/ui/preloader_screen.h"
+#include "tests/game/core/startup_managers_test.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>
@@ -24,22 +25,17 @@
 
 namespace brakmoor {
 
-class OpponentsTest : public testing::Test {
+class OpponentsTest : public StartupManagersTest {
 protected:
     void SetUp() override {
-        store.OpenInMemory();
-        data = LocalDataManager::Instance();
-        flow = GamePlayManager::Instance();
-        ASSERT_NE(data, nullptr);
-        ASSERT_NE(flow, nullptr);
-        data->UseStore(store);
-        // Opponents are placed by hand: the preloader's hand-over would load a world over them.
-        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
-        game.Step(1);
+        StartupManagersTest::SetUp();
+        if (HasFatalFailure()) return;
         SetLevel(0);
     }
-
-    PlayerData& record() { return *LocalDataManager::GetPlayerData(); }
+    // Opponents are placed by hand: the preloader's hand-over would load a world over them.
+    void BeforeFirstFrame() override {
+        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+    }
 
     // The saved level and the opponents' values that follow from it.
     void SetLevel(int32_t savedLevel) {
@@ -117,10 +113,6 @@ protected:
         pools = registry;
     }
 
-    Prefs store;
-    GameHarness game{{.scene = "startup"}};
-    LocalDataManager* data = nullptr;
-    GamePlayManager* flow = nullptr;
     PoolManager* pools = nullptr;
 };
 
