@@ -6,6 +6,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
 #include "game/progress/number_handler.h"
@@ -153,6 +155,28 @@ TEST_F(GamePlay, LabelsReadAsTheGameShowsThem) {
     EXPECT_FLOAT_EQ(screen->runnerIcon->anchoredPosition().x, 246.0f) << "past the end of the bar";
     EXPECT_FLOAT_EQ(screen->destinaionSlider->fillAmount(), 1.2f);
     EXPECT_EQ(screen->upgrade4LevelText->text(), "+0%");
+}
+
+// From a few coins to the widest short texts, the balance keeps clear of its coin icon and
+// inside the rounded end of its pill (gaps in canvas units).
+TEST_F(GamePlay, TheBalanceClearsItsCoinIconAndStaysInItsPill) {
+    constexpr const char* kPill = "GamePlay/Content/Hud/CoinsPill";
+    GameObject* shown = start->Ui(std::string(kPill) + "/Amount");
+    Text* amount = shown ? shown->GetComponent<Text>() : nullptr;
+    ASSERT_NE(amount, nullptr);
+    const RectTransform& box = *amount->GetComponent<RectTransform>();
+    const Rect icon = start->ScreenRect(std::string(kPill) + "/Coin");
+    const Rect pill = start->ScreenRect(kPill);
+    for (const char* text : {"0", "260", "1.261K", "99.99K", "888.8M", "88.88Qa"}) {
+        screen->SetCoins(text);
+        const Rect area = start->ScreenRect(box);
+        const float unit = area.width / box.rect().width;  // window points per canvas unit
+        const float width = amount->layout().size().x * unit;
+        const float left = amount->alignment() == TextAnchor::MiddleLeft ? area.x : area.x + (area.width - width) / 2;
+        EXPECT_GE((left - icon.xMax()) / unit, 12.0f) << text;
+        EXPECT_GE((pill.xMax() - (left + width)) / unit, 16.0f) << text;
+        EXPECT_GE(amount->layout().usedFontSize(), 28.0f) << text;
+    }
 }
 
 TEST(GamePlayScreenText, CoinValueBonusIsExactAndFillsRestartEveryTenLevels) {

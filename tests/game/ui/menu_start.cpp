@@ -50,6 +50,26 @@ Vector2 MenuStart::PointIn(std::string_view path, float fx, float fy) {
     return point;
 }
 
+Rect MenuStart::ScreenRect(const RectTransform& element) {
+    UiSystem& ui = UiSystem::Instance();
+    ui.Layout(true);
+    const Rect& rect = element.rect();
+    Vector2 low(0.0f), high(0.0f);
+    EXPECT_TRUE(ui.LocalToScreen(element, {rect.x, rect.y}, low));
+    EXPECT_TRUE(ui.LocalToScreen(element, {rect.xMax(), rect.yMax()}, high));
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+Rect MenuStart::ScreenRect(std::string_view path) {
+    GameObject* object = Ui(path);
+    const RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!element) {
+        ADD_FAILURE() << "no UI element at " << path;
+        return {};
+    }
+    return ScreenRect(*element);
+}
+
 bool MenuStart::TapUi(std::string_view path) { return TapObject(game(), std::string(kScreens) + std::string(path)); }
 
 }  // namespace brakmoor

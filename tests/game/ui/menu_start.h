@@ -4,6 +4,7 @@
 // and taps address UI elements by their path under the persistent "Gui" object.
 
 #include "engine/core/math.h"
+#include "engine/render/rect.h"
 #include "tests/game/progress/game_start.h"
 
 #include <string>
@@ -12,6 +13,7 @@
 namespace brakmoor {
 
 class GamePlayScreen;
+class RectTransform;
 class ScreenBase;
 
 class MenuStart : public GameStart {
@@ -29,6 +31,9 @@ public:
 
     // A window point at a fraction (0..1 from the lower left) of an element's rectangle.
     Vector2 PointIn(std::string_view path, float fx = 0.5f, float fy = 0.5f);
+    // An element's rectangle in window points (from the lower left), laid out and drawn afresh.
+    Rect ScreenRect(const RectTransform& element);
+    Rect ScreenRect(std::string_view path);
     // Taps the middle of the element; false when it is not showing.
     bool TapUi(std::string_view path);
     GameObject* Ui(std::string_view path);
