@@ -34,6 +34,9 @@
 #ifndef BRAKMOOR_ASSET_ROOT
 #define BRAKMOOR_ASSET_ROOT "data"
 #endif
+#ifndef BRAKMOOR_BAKED_CACHE
+#define BRAKMOOR_BAKED_CACHE ""
+#endif
 
 namespace brakmoor {
 namespace {
@@ -44,6 +47,12 @@ std::string AssetRoot(const AppOptions& options) {
         return fromEnvironment;
     }
     return BRAKMOOR_ASSET_ROOT;
+}
+
+// The cache the build baked (app/bake); BRAKMOOR_BAKED_CACHE names another, or none when empty.
+std::string BakedCache() {
+    if (const char* fromEnvironment = std::getenv("BRAKMOOR_BAKED_CACHE")) return fromEnvironment;
+    return BRAKMOOR_BAKED_CACHE;
 }
 
 int CheckData(const std::string& root) {
@@ -133,6 +142,7 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
         renderer.SetDrawing(true);
         display->Present();
         startup.AfterFrame();
+        AudioSystem::StartSoon();
         const double end = FramePacer::Now();
         engine.time().shownWork = end - start;
         engine.time().shownInterval = end - lastShown;
@@ -169,7 +179,10 @@ int Run(const AppOptions& options) {
     PlatformBoot platform(engine, options.dataDir);
     // Rendered sounds and baked glyphs are kept with the save, so a start reads them back.
     if (!platform.dataDirectory().empty()) DiskCache::Global().SetDirectory(platform.dataDirectory() + "/cache");
-    AudioSystem::Start();  // before the first scene, so its sounds decode for the device
+    // What the build baked stands in on the very first start.
+    DiskCache::Global().SetShippedDirectory(BakedCache());
+    // SDL_mixer and its codecs load after the first frame is on screen (headless: now).
+    if (options.mode == AppMode::Headless) AudioSystem::StartSoon();
     UiSystem::Instance();  // runs the GUI pass even in a scene without a canvas
     std::string error;
     if (!Layers::Instance().Load(root, error)) {

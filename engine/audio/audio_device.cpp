@@ -1,15 +1,16 @@
 // SDL_mixer backend. Only the mixer hook is used: SDL_mixer opens and converts for the
 // device and decodes files; our AudioMixer does all the mixing. Channels and SDL_mixer's
-// music player stay unused.
+// music player stay unused. SDL_mixer is loaded at run time (mixer_library.h).
 
 #include "engine/audio/audio_device.h"
 
 #include "engine/audio/alsa_quiet.h"
 #include "engine/audio/audio_mixer.h"
+#include "engine/audio/mixer_functions.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 namespace brakmoor {
 namespace {
@@ -21,10 +22,13 @@ void FeedDevice(void* userData, Uint8* stream, int bytes) {
 
 }  // namespace
 
+AudioDevice::AudioDevice() : library_(&MixerLibrary::Shared()) {}
 AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(AudioMixer& mixer) {
     if (open_) return true;
+    if (!library_->library().Wait()) return false;  // logged by the loader
+    const MixerFunctions& mix = library_->call();
     QuietAlsaErrors();
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -34,14 +38,14 @@ bool AudioDevice::Open(AudioMixer& mixer) {
         initialisedSdl_ = true;
     }
     // No format changes allowed: SDL converts, so the hook always gets 16-bit stereo.
-    if (Mix_OpenAudioDevice(mixer.frequency(), AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (mix.openAudioDevice(mixer.frequency(), AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         Log::Warning("audio: no sound device ({}); the game runs silent", Mix_GetError());
         if (initialisedSdl_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         initialisedSdl_ = false;
         return false;
     }
-    Mix_AllocateChannels(0);
-    Mix_HookMusic(FeedDevice, &mixer);
+    mix.allocateChannels(0);
+    mix.hookMusic(FeedDevice, &mixer);
     open_ = true;
     Log::Info("audio: {} at {} Hz", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "device",
               mixer.frequency());
@@ -50,8 +54,8 @@ bool AudioDevice::Open(AudioMixer& mixer) {
 
 void AudioDevice::Close() {
     if (open_) {
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
+        library_->call().hookMusic(nullptr, nullptr);
+        library_->call().closeAudio();
         open_ = false;
     }
     if (initialisedSdl_) {

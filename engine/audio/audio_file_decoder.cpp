@@ -3,10 +3,12 @@
 #include "engine/data/read_text_file.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <filesystem>
 
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_functions.h"
+#include "engine/audio/mixer_library.h"
 namespace brakmoor {
 namespace {
 
@@ -23,15 +25,25 @@ std::shared_ptr<AudioClip> FromS16(const Uint8* bytes, Uint32 length, int freque
 
 SDL_RWops* Reader(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
 
-std::shared_ptr<AudioClip> ThroughMixer(const std::string& bytes, int frequency, int channels, std::string& error) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(Reader(bytes), 1);
+std::shared_ptr<AudioClip> ThroughMixer(const MixerFunctions& mix, const std::string& bytes, int frequency,
+                                        int channels, std::string& error) {
+    Mix_Chunk* chunk = mix.loadWavRw(Reader(bytes), 1);
     if (!chunk) {
         error = Mix_GetError();
         return nullptr;
     }
     auto clip = FromS16(chunk->abuf, chunk->alen, frequency, channels);
-    Mix_FreeChunk(chunk);
+    mix.freeChunk(chunk);
     return clip;
+}
+
+// The open device's SDL_mixer; a device the app asked for but has not opened yet
+// opens now, since only SDL_mixer decodes anything but WAV.
+MixerLibrary* OpenMixer(bool needed) {
+    AudioSystem* audio = AudioSystem::TryInstance();
+    if (!audio) return nullptr;
+    if (needed && !audio->hasDevice()) audio->OpenRequestedDevice();
+    return audio->hasDevice() ? &audio->soundLibrary() : nullptr;
 }
 
 std::shared_ptr<AudioClip> ThroughSdl(const std::string& bytes, std::string& error) {
@@ -72,9 +84,11 @@ std::shared_ptr<AudioClip> DecodeAudioFile(const std::string& path, std::string&
     // Read whole first, so that a sound file is bounded and regular like any data file.
     std::string bytes;
     if (ReadDataFile(path, bytes, error) != FileRead::Ok) return nullptr;
-    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
-        clip = ThroughMixer(bytes, frequency, channels, error);
-    } else if (std::filesystem::path(path).extension() == ".wav") {
+    const bool wav = std::filesystem::path(path).extension() == ".wav";
+    MixerLibrary* mixer = OpenMixer(!wav);
+    if (mixer && mixer->call().querySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+        clip = ThroughMixer(mixer->call(), bytes, frequency, channels, error);
+    } else if (wav) {
         clip = ThroughSdl(bytes, error);
     } else {
         error = "only WAV files decode while no audio device is open";

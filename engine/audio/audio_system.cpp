@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -36,6 +37,20 @@ AudioSystem::~AudioSystem() { CloseDevice(); }
 bool AudioSystem::Start() { return Instance().OpenDevice(); }
 
 bool AudioSystem::OpenDevice() { return device_.Open(mixer_); }
+
+void AudioSystem::StartSoon() {
+    AudioSystem& audio = Instance();
+    if (audio.startedSoon_ || audio.hasDevice()) return;
+    audio.startedSoon_ = true;
+    audio.deviceRequested_ = true;
+    audio.soundLibrary().library().StartLoading();
+}
+
+bool AudioSystem::OpenRequestedDevice() {
+    if (!deviceRequested_) return hasDevice();
+    deviceRequested_ = false;
+    return OpenDevice();
+}
 
 void AudioSystem::CloseDevice() { device_.Close(); }
 
@@ -106,6 +121,7 @@ void AudioSystem::AfterLateUpdate() {
 }
 
 void AudioSystem::EndFrame() {
+    if (deviceRequested_ && soundLibrary().library().Poll() != OptionalLibrary::State::Loading) OpenRequestedDevice();
     if (manual_ || device_.isOpen() || Engine::Instance().paused()) return;
     silentCarry_ += static_cast<double>(Engine::Instance().time().unscaledDeltaTime) * mixer_.frequency();
     const int frames = static_cast<int>(silentCarry_);

@@ -14,21 +14,32 @@ namespace brakmoor {
 
 class AudioListener;
 class AudioSource;
+class MixerLibrary;
 
 class AudioSystem final : public EngineSystem {
 public:
     // The system of the running engine, created and plugged in on first use (silent).
     static AudioSystem& Instance();
     static AudioSystem* TryInstance();
-    // What the app calls at start-up: opens the sound device; silent, with one log line,
-    // when there is none.
+    // Opens the sound device now (waiting for SDL_mixer to load); silent, with one log
+    // line, when there is none.
     static bool Start();
+    // What the app calls once the first frame is on screen: SDL_mixer loads on a worker
+    // thread and the device opens at the end of the first frame after it is in. Until
+    // then voices move on silently; a sound file that needs SDL_mixer opens it at once.
+    // Later calls do nothing.
+    static void StartSoon();
 
     ~AudioSystem() override;
 
     bool OpenDevice();
     void CloseDevice();
     bool hasDevice() const { return device_.isOpen(); }
+    // Opens the device that StartSoon asked for, without waiting for the next frame.
+    bool OpenRequestedDevice();
+    MixerLibrary& soundLibrary() const { return device_.library(); }
+    // Tests: another SDL_mixer (one that is missing), before any device opens.
+    void UseSoundLibrary(MixerLibrary& library) { device_.UseLibrary(library); }
     // Tests pull the mix themselves with mixer().Render; the system then never moves
     // voices on by itself.
     void SetManualOutput(bool manual) { manual_ = manual; }
@@ -57,7 +68,9 @@ private:
     AudioMixer mixer_;
     AudioDevice device_;
     bool manual_ = false;
-    double silentCarry_ = 0;  // frames not yet advanced
+    bool startedSoon_ = false;      // StartSoon acts once
+    bool deviceRequested_ = false;  // by StartSoon, not opened yet
+    double silentCarry_ = 0;        // frames not yet advanced
     float volume_ = 1;
     bool muted_ = false;
     std::vector<AudioSource*> sources_;

@@ -27,15 +27,21 @@ uint64_t DiskCache::Hash(const void* data, size_t size, uint64_t seed) {
     return hash;
 }
 
-std::string DiskCache::PathFor(std::string_view kind, uint64_t key) const {
+std::string DiskCache::PathFor(const std::string& directory, std::string_view kind, uint64_t key) {
     char name[24];
     std::snprintf(name, sizeof name, "-%016llx.bin", static_cast<unsigned long long>(key));
-    return directory_ + "/" + std::string(kind) + name;
+    return directory + "/" + std::string(kind) + name;
 }
 
 bool DiskCache::Read(std::string_view kind, uint64_t key, std::vector<uint8_t>& bytes) const {
-    if (!enabled()) return false;
-    std::ifstream in(PathFor(kind, key), std::ios::binary | std::ios::ate);
+    for (const std::string* directory : {&directory_, &shipped_}) {
+        if (!directory->empty() && ReadFile(PathFor(*directory, kind, key), key, bytes)) return true;
+    }
+    return false;
+}
+
+bool DiskCache::ReadFile(const std::string& path, uint64_t key, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
     constexpr std::streamoff kHeader = sizeof kMagic + sizeof key + sizeof(uint64_t);
@@ -55,10 +61,10 @@ bool DiskCache::Read(std::string_view kind, uint64_t key, std::vector<uint8_t>& 
 }
 
 void DiskCache::Write(std::string_view kind, uint64_t key, std::span<const uint8_t> bytes) const {
-    if (!enabled()) return;
+    if (directory_.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
-    const std::string path = PathFor(kind, key);
+    const std::string path = PathFor(directory_, kind, key);
     const std::string temporary = path + ".tmp" + std::to_string(::getpid());
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

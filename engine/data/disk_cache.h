@@ -4,6 +4,9 @@
 // everything the result depends on (its input and a fingerprint of the code that makes
 // it); a file that is missing, short or of another key reads as a miss. Off until a
 // directory is set: the game sets one in its data directory, tests and tools never do.
+// A read-only shipped directory, baked at build time (app/bake), answers what the
+// writable one does not, so the very first start reads its sounds and atlases too;
+// an entry baked from other data or older code has another key and is never taken.
 
 #include <cstdint>
 #include <span>
@@ -18,20 +21,26 @@ public:
     static DiskCache& Global();
 
     void SetDirectory(std::string directory) { directory_ = std::move(directory); }
-    bool enabled() const { return !directory_.empty(); }
+    void SetShippedDirectory(std::string directory) { shipped_ = std::move(directory); }
+    bool enabled() const { return !directory_.empty() || !shipped_.empty(); }
+    bool writable() const { return !directory_.empty(); }
 
-    // The bytes stored under kind and key; false on a miss.
+    // The bytes stored under kind and key, in the writable directory or else the
+    // shipped one; false on a miss.
     bool Read(std::string_view kind, uint64_t key, std::vector<uint8_t>& bytes) const;
     // Stores the bytes, written beside their place and renamed over it so that a reader
-    // never sees half a file. Failures are ignored: it is only a cache.
+    // never sees half a file, in the writable directory only. Failures are ignored: it
+    // is only a cache.
     void Write(std::string_view kind, uint64_t key, std::span<const uint8_t> bytes) const;
 
     // FNV-1a, for keys.
     static uint64_t Hash(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
 
 private:
-    std::string PathFor(std::string_view kind, uint64_t key) const;
+    static std::string PathFor(const std::string& directory, std::string_view kind, uint64_t key);
+    static bool ReadFile(const std::string& path, uint64_t key, std::vector<uint8_t>& bytes);
     std::string directory_;
+    std::string shipped_;
 };
 
 }  // namespace brakmoor

@@ -1,14 +1,15 @@
 // libcurl multi backend of Http. Plain GET only: no request bodies, no custom headers,
-// no cookies, no content decoding.
+// no cookies, no content decoding. libcurl is opened when the first request comes
+// (curl_library.h); requests made before it is in wait for it, and when it cannot be
+// opened they end with an Unavailable error.
 #include "engine/platform/http.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
+#include "engine/platform/curl_library.h"
 #include "engine/platform/http_transfer.h"
 #include "engine/platform/image_decoder.h"
 #include "engine/platform/web_url.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <string>
@@ -18,22 +19,25 @@
 namespace brakmoor {
 
 struct Http::Impl {
-    CURLM* multi = nullptr;
-    std::vector<HttpTransfer*> active;  // inside curl
-    std::vector<HttpTransfer*> ready;   // finished, callback not run yet
+    std::unique_ptr<CurlLibrary> own;  // a client of its own library (tests)
+    CurlLibrary& curl;
+    CURLM* multi = nullptr;              // made once the library is in
+    std::vector<HttpTransfer*> waiting;  // for the library
+    std::vector<HttpTransfer*> active;   // inside curl
+    std::vector<HttpTransfer*> ready;    // finished, callback not run yet
     int connectTimeoutMs = kDefaultConnectTimeoutMs;
     int totalTimeoutMs = kDefaultTotalTimeoutMs;
     std::string userAgent;
 
-    Impl() {
-        static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (!initialised) Log::Error("Http: libcurl could not be initialised");
-        multi = curl_multi_init();
+    explicit Impl(std::unique_ptr<CurlLibrary> library)
+        : own(std::move(library)), curl(own ? *own : CurlLibrary::Shared()) {
         userAgent = "Brakmoor/" + App::Global().version();
     }
 
+    const CurlFunctions& call() const { return curl.call(); }
+
     ~Impl() {
-        for (auto* list : {&active, &ready}) {
+        for (auto* list : {&waiting, &active, &ready}) {
             for (HttpTransfer* transfer : std::vector<HttpTransfer*>(*list)) {
                 const bool wasDone = transfer->done;
                 Detach(*transfer);
@@ -43,15 +47,16 @@ struct Http::Impl {
                 }
             }
         }
-        curl_multi_cleanup(multi);
+        if (multi) call().multiCleanup(multi);
     }
 
     void Detach(HttpTransfer& transfer) {
         if (transfer.easy) {
-            curl_multi_remove_handle(multi, transfer.easy);
-            curl_easy_cleanup(transfer.easy);
+            call().multiRemoveHandle(multi, transfer.easy);
+            call().easyCleanup(transfer.easy);
             transfer.easy = nullptr;
         }
+        std::erase(waiting, &transfer);
         std::erase(active, &transfer);
         std::erase(ready, &transfer);
         transfer.owner = nullptr;
@@ -66,9 +71,9 @@ struct Http::Impl {
 
     void Finish(HttpTransfer& transfer, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        curl_multi_remove_handle(multi, transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+        call().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        call().multiRemoveHandle(multi, transfer.easy);
+        call().easyCleanup(transfer.easy);
         transfer.easy = nullptr;
         std::erase(active, &transfer);
 
@@ -89,7 +94,7 @@ struct Http::Impl {
     }
 
     HttpError Classify(const HttpTransfer& transfer, CURLcode code, long status) const {
-        const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+        const std::string detail = transfer.errorBuffer[0] ? transfer.errorBuffer : call().easyStrerror(code);
         switch (code) {
             case CURLE_OK:
                 if (status >= 200 && status < 300) return {};
@@ -134,39 +139,78 @@ struct Http::Impl {
 
     bool Configure(HttpTransfer& transfer) {
         CURL* easy = transfer.easy;
+        const auto setopt = call().easySetopt;
         bool ok = true;
         auto set = [&ok](CURLcode code) { ok = ok && code == CURLE_OK; };
-        set(curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects)));
-        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
-        set(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.connectTimeoutMs)));
-        set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.totalTimeoutMs)));
-        if (!transfer.caFile.empty()) set(curl_easy_setopt(easy, CURLOPT_CAINFO, transfer.caFile.c_str()));
-        set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap)));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write));
-        set(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer));
-        set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
-        set(curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer));
-        set(curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
+        set(setopt(easy, CURLOPT_URL, transfer.url.c_str()));
+        set(setopt(easy, CURLOPT_HTTPGET, 1L));
+        set(setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(setopt(easy, CURLOPT_FOLLOWLOCATION, 1L));
+        set(setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects)));
+        set(setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+        set(setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+        set(setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.connectTimeoutMs)));
+        set(setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.totalTimeoutMs)));
+        if (!transfer.caFile.empty()) set(setopt(easy, CURLOPT_CAINFO, transfer.caFile.c_str()));
+        set(setopt(easy, CURLOPT_NOSIGNAL, 1L));
+        set(setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.cap)));
+        set(setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write));
+        set(setopt(easy, CURLOPT_WRITEDATA, &transfer));
+        set(setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer));
+        set(setopt(easy, CURLOPT_PRIVATE, &transfer));
+        set(setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
         // The loopback never goes through a proxy.
-        set(curl_easy_setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"));
+        set(setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"));
         return ok;
     }
 
     // Parses the whole address the way curl will, before any connection is made.
-    static bool WellFormed(const std::string& url, std::string& error) {
-        CURLU* parsed = curl_url();
-        const CURLUcode code = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0);
-        curl_url_cleanup(parsed);
+    bool WellFormed(const std::string& url, std::string& error) const {
+        CURLU* parsed = call().url();
+        const CURLUcode code = call().urlSet(parsed, CURLUPART_URL, url.c_str(), 0);
+        call().urlCleanup(parsed);
         if (code == CURLUE_OK) return true;
-        error = std::string("malformed address: ") + curl_url_strerror(code);
+        error = std::string("malformed address: ") + call().urlStrerror(code);
         return false;
+    }
+
+    // Hands a request to curl once the library is in.
+    void Launch(HttpTransfer& transfer) {
+        if (!multi) multi = call().multiInit();
+        std::string error;
+        if (!WellFormed(transfer.url, error)) {
+            FailNow(transfer, HttpErrorKind::BadUrl, error);
+        } else if (!multi || !(transfer.easy = call().easyInit()) || !Configure(transfer)) {
+            if (transfer.easy) call().easyCleanup(transfer.easy);
+            transfer.easy = nullptr;
+            FailNow(transfer, HttpErrorKind::Network, "could not set up the transfer");
+        } else if (call().multiAddHandle(multi, transfer.easy) != CURLM_OK) {
+            call().easyCleanup(transfer.easy);
+            transfer.easy = nullptr;
+            FailNow(transfer, HttpErrorKind::Network, "could not start the transfer");
+        } else {
+            transfer.owner = this;
+            active.push_back(&transfer);
+        }
+    }
+
+    void FailUnavailable(HttpTransfer& transfer) {
+        FailNow(transfer, HttpErrorKind::Unavailable, "no HTTP: " + curl.library().name() + " could not be loaded");
+    }
+
+    // Waiting requests go to curl, or fail, once the library's load has ended.
+    void AdmitWaiting() {
+        if (waiting.empty()) return;
+        const OptionalLibrary::State state = curl.library().Poll();
+        if (state != OptionalLibrary::State::Ready && state != OptionalLibrary::State::Failed) return;
+        for (HttpTransfer* transfer : std::exchange(waiting, {})) {
+            if (state == OptionalLibrary::State::Ready) {
+                Launch(*transfer);
+            } else {
+                FailUnavailable(*transfer);
+            }
+        }
     }
 };
 
@@ -179,7 +223,9 @@ Http& Http::Global() {
     return http;
 }
 
-Http::Http() : impl_(std::make_unique<Impl>()) {}
+Http::Http() : impl_(std::make_unique<Impl>(nullptr)) {}
+Http::Http(std::string curlLibrary)
+    : impl_(std::make_unique<Impl>(std::make_unique<CurlLibrary>(std::move(curlLibrary)))) {}
 Http::~Http() = default;
 
 HttpRequest Http::GetText(std::string_view url, Callback callback) { return Start(url, false, {}, std::move(callback)); }
@@ -205,35 +251,34 @@ HttpRequest Http::Start(std::string_view url, bool image, const HttpOptions& opt
     transfer->caFile = options.caFile;
     transfer->callback = std::move(callback);
 
-    std::string error;
     if (!IsWebUrl(url)) {
         impl_->FailNow(*transfer, HttpErrorKind::BadScheme, "only http and https addresses are fetched");
-    } else if (!Impl::WellFormed(transfer->url, error)) {
-        impl_->FailNow(*transfer, HttpErrorKind::BadUrl, error);
-    } else if (!(transfer->easy = curl_easy_init()) || !impl_->Configure(*transfer)) {
-        if (transfer->easy) curl_easy_cleanup(transfer->easy);
-        transfer->easy = nullptr;
-        impl_->FailNow(*transfer, HttpErrorKind::Network, "could not set up the transfer");
-    } else if (curl_multi_add_handle(impl_->multi, transfer->easy) != CURLM_OK) {
-        curl_easy_cleanup(transfer->easy);
-        transfer->easy = nullptr;
-        impl_->FailNow(*transfer, HttpErrorKind::Network, "could not start the transfer");
-    } else {
-        transfer->owner = impl_.get();
-        impl_->active.push_back(transfer.get());
+        return HttpRequest(std::move(transfer));
+    }
+    switch (impl_->curl.library().Poll()) {
+        case OptionalLibrary::State::Ready: impl_->Launch(*transfer); break;
+        case OptionalLibrary::State::Failed: impl_->FailUnavailable(*transfer); break;
+        case OptionalLibrary::State::Idle:
+        case OptionalLibrary::State::Loading:
+            impl_->curl.library().StartLoading();
+            transfer->owner = impl_.get();
+            impl_->waiting.push_back(transfer.get());
+            break;
     }
     return HttpRequest(std::move(transfer));
 }
 
 void Http::Poll() {
+    impl_->AdmitWaiting();
     if (!impl_->active.empty()) {
+        const CurlFunctions& call = impl_->call();
         int running = 0;
-        curl_multi_perform(impl_->multi, &running);
+        call.multiPerform(impl_->multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &queued)) {
+        while (CURLMsg* message = call.multiInfoRead(impl_->multi, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             HttpTransfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            call.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (transfer) impl_->Finish(*transfer, message->data.result);
         }
     }
@@ -252,6 +297,6 @@ void Http::SetTimeouts(int connectTimeoutMs, int totalTimeoutMs) {
     impl_->totalTimeoutMs = totalTimeoutMs;
 }
 
-int Http::activeCount() const { return static_cast<int>(impl_->active.size()); }
+int Http::activeCount() const { return static_cast<int>(impl_->waiting.size() + impl_->active.size()); }
 
 }  // namespace brakmoor

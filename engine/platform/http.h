@@ -1,7 +1,8 @@
 #pragma once
-// Asynchronous HTTP GET of text and images over libcurl's multi interface. Nothing
-// runs on other threads: Poll, called once a frame, advances every transfer and
-// runs the callbacks of those that finished.
+// Asynchronous HTTP GET of text and images over libcurl's multi interface. Transfers
+// run on the calling thread: Poll, called once a frame, advances every transfer and
+// runs the callbacks of those that finished. libcurl itself is loaded on a worker
+// thread when the first request comes; without it requests end Unavailable.
 //
 // Limits: http and https only (redirects too), at most 5 redirects, certificates
 // always verified, connect 5 s and total 15 s by default, body at most 2 MiB for
@@ -34,12 +35,15 @@ public:
     static constexpr int kMaxRedirects = 5;
     static constexpr int kDefaultConnectTimeoutMs = 5000;
     static constexpr int kDefaultTotalTimeoutMs = 15000;
+    static constexpr const char* kCurlLibrary = "libcurl.so.4";
 
     // Runs on the game thread, from Poll, once the request has finished.
     using Callback = std::function<void(const HttpResponse&)>;
 
     static Http& Global();
     Http();
+    // A client that loads libcurl from another file name (tests: one that is missing).
+    explicit Http(std::string curlLibrary);
     ~Http();  // cancels what is still running
     Http(const Http&) = delete;
     Http& operator=(const Http&) = delete;
@@ -54,7 +58,7 @@ public:
 
     // For tests and slow networks; applies to requests started afterwards.
     void SetTimeouts(int connectTimeoutMs, int totalTimeoutMs);
-    int activeCount() const;
+    int activeCount() const;  // waiting for libcurl or running
 
     struct Impl;
 

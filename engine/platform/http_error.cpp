@@ -16,6 +16,7 @@ std::string_view HttpErrorKindName(HttpErrorKind kind) {
         case HttpErrorKind::Unresolved: return "unresolved";
         case HttpErrorKind::Tls: return "tls";
         case HttpErrorKind::Network: return "network";
+        case HttpErrorKind::Unavailable: return "unavailable";
         case HttpErrorKind::Cancelled: return "cancelled";
     }
     return "unknown";

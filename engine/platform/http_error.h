@@ -18,6 +18,7 @@ enum class HttpErrorKind {
     Unresolved,        // host name not found
     Tls,               // certificate or TLS failure
     Network,           // any other transfer failure
+    Unavailable,       // libcurl could not be loaded: no HTTP in this process
     Cancelled,         // the request object was empty or its client went away
 };
 

@@ -26,7 +26,6 @@ constexpr std::array<char32_t, 9> kExtras = {0x2013, 0x2014, 0x2018, 0x2019, 0x2
 constexpr int kAsciiCount = 126 - 32 + 1;
 constexpr int kLatinCount = 255 - 160 + 1;
 constexpr int kGlyphCount = kAsciiCount + kLatinCount + static_cast<int>(kExtras.size());
-constexpr std::array<int, 11> kBuckets = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
 constexpr size_t kMaxFontFileBytes = 32u << 20;
 
 // Index of a character in the baked set, or -1.
@@ -72,7 +71,7 @@ bool ReadCachedAtlas(uint64_t key, int& side, std::vector<unsigned char>& covera
 
 void WriteCachedAtlas(uint64_t key, int side, const std::vector<unsigned char>& coverage,
                       const std::vector<stbtt_packedchar>& packed) {
-    if (!DiskCache::Global().enabled()) return;
+    if (!DiskCache::Global().writable()) return;
     std::vector<uint8_t> bytes(sizeof(int32_t) + coverage.size() + packed.size() * sizeof(stbtt_packedchar));
     const int32_t stored = side;
     std::memcpy(bytes.data(), &stored, sizeof stored);
@@ -192,10 +191,10 @@ float Font::Advance(char32_t codepoint, float size) const {
 }
 
 int Font::BucketFor(float size) {
-    for (int bucket : kBuckets) {
+    for (int bucket : Font::kBuckets) {
         if (size <= static_cast<float>(bucket)) return bucket;
     }
-    return kBuckets.back();
+    return Font::kBuckets.back();
 }
 
 int Font::atlasCount() const { return static_cast<int>(impl_->atlases.size()); }

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // The two faces the game uses.
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    // The atlas pixel sizes; a text size rounds up to the next one.
+    static constexpr std::array<int, 11> kBuckets = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
 
     // Null with error set when the file cannot be read or is no font.
     static std::shared_ptr<Font> Load(const std::string& path, std::string& error);

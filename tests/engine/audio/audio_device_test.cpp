@@ -3,9 +3,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/game_object.h"
+#include "engine/data/asset.h"
 #include "tests/engine/audio/audio_test_clips.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,57 @@ TEST(AudioWithoutDevice, RunsSilentWithOneLogLine) {
     EXPECT_FALSE(source->isPlaying());
     EXPECT_TRUE(game.log().Contains("runs silent"));
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// Steps frames until the device is open, for at most ten seconds of wall time.
+bool StepUntilDevice(GameHarness& game) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!AudioSystem::Instance().hasDevice() && std::chrono::steady_clock::now() < deadline) {
+        game.Step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return AudioSystem::Instance().hasDevice();
+}
+
+TEST(AudioStartSoon, TheDeviceOpensAtAFrameEndOnceSdlMixerIsIn) {
+    GameHarness game;
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->clip = ToneClip(5.0f);
+    source->Play();
+    AudioSystem::StartSoon();
+    AudioSystem::StartSoon();  // a second call changes nothing
+    ASSERT_TRUE(StepUntilDevice(game));
+    EXPECT_TRUE(source->isPlaying()) << "what played silently goes on through the device";
+    EXPECT_EQ(game.log().Count("audio: dummy at 44100 Hz"), 1);
+}
+
+TEST(AudioStartSoon, ASoundFileThatNeedsSdlMixerOpensTheRequestedDeviceAtOnce) {
+    TempData data;
+    data.Write("sounds/start_soon.ogg", "OggS but not really");
+    GameHarness game({.assetRoot = data.root()});
+    AudioSystem::StartSoon();
+    std::string error;
+    EXPECT_FALSE(AssetLibrary::Load<AudioClip>("sounds/start_soon.ogg", error));
+    EXPECT_TRUE(AudioSystem::Instance().hasDevice()) << "opened for the file, before any frame";
+    EXPECT_EQ(error.find("only WAV"), std::string::npos) << "SDL_mixer judged the file: " << error;
+}
+
+TEST(AudioWithoutSdlMixer, RunsSilentWithOneLogLineAndPlayGoesOn) {
+    MixerLibrary missing("libbrakmoor-no-such-mixer.so.0");
+    GameHarness game;
+    AudioSystem::Instance().UseSoundLibrary(missing);
+    auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+    source->clip = ToneClip(0.2f);
+    source->Play();
+    AudioSystem::StartSoon();
+    game.Step(5);
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FALSE(AudioSystem::Start()) << "asked again: still none, and no second line";
+    game.Step(10);
+    EXPECT_FALSE(source->isPlaying()) << "the clip still ends in silence";
+    EXPECT_FALSE(AudioSystem::Instance().hasDevice());
+    EXPECT_EQ(game.log().Count("audio: libbrakmoor-no-such-mixer.so.0 is not available"), 1);
+    EXPECT_TRUE(game.log().Contains("goes on without it"));
 }
 
 }  // namespace

@@ -49,6 +49,45 @@ TEST_F(DiskCacheTest, AShortOrForeignFileIsAMiss) {
     EXPECT_FALSE(cache.Read("thing", 42, read));
 }
 
+TEST_F(DiskCacheTest, TheShippedDirectoryAnswersWhatTheWritableOneLacksAndIsNeverWritten) {
+    DiskCache baker;  // the build's bake step writes the shipped directory
+    baker.SetDirectory(temp.root() + "/shipped");
+    baker.Write("thing", 42, bytes);
+    cache.SetShippedDirectory(temp.root() + "/shipped");
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(cache.Read("thing", 42, read));
+    EXPECT_EQ(read, bytes);
+    EXPECT_FALSE(std::filesystem::exists(temp.root() + "/cache")) << "a shipped hit copies nothing";
+
+    // What the writable directory holds comes first; new entries go there only.
+    const std::vector<uint8_t> newer{9, 9};
+    cache.Write("thing", 42, newer);
+    ASSERT_TRUE(cache.Read("thing", 42, read));
+    EXPECT_EQ(read, newer);
+    cache.Write("other", 5, bytes);
+    EXPECT_FALSE(baker.Read("other", 5, read));
+
+    // Shipped alone: read, never written.
+    DiskCache shippedOnly;
+    shippedOnly.SetShippedDirectory(temp.root() + "/shipped");
+    EXPECT_TRUE(shippedOnly.enabled());
+    EXPECT_FALSE(shippedOnly.writable());
+    shippedOnly.Write("third", 1, bytes);
+    EXPECT_FALSE(baker.Read("third", 1, read));
+}
+
+TEST_F(DiskCacheTest, ABrokenShippedEntryIsAMiss) {
+    DiskCache baker;
+    baker.SetDirectory(temp.root() + "/shipped");
+    baker.Write("thing", 42, bytes);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.root() + "/shipped")) {
+        std::filesystem::resize_file(entry.path(), std::filesystem::file_size(entry.path()) - 1);
+    }
+    cache.SetShippedDirectory(temp.root() + "/shipped");
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(cache.Read("thing", 42, read));
+}
+
 TEST_F(DiskCacheTest, WithoutADirectoryNothingIsKept) {
     DiskCache off;
     off.Write("thing", 42, bytes);

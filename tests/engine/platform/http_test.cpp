@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/engine_system.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log_capture.h"
 #include "engine/core/reflect.h"
 #include "tests/engine/platform/http_wait.h"
 #include "tests/engine/platform/test_http_server.h"
@@ -152,6 +153,45 @@ TEST(Http, ShuttingTheClientDownEndsItsRequests) {
     }
     EXPECT_TRUE(request.isDone());
     EXPECT_EQ(request.error().kind, HttpErrorKind::Cancelled);
+}
+
+TEST(Http, RequestsMadeWhileLibcurlLoadsWaitForItThenGoOut) {
+    TestHttpServer server;
+    Http client(Http::kCurlLibrary);  // a library of its own, so the load starts now
+    int callbacks = 0;
+    HttpRequest request = client.GetText(server.Url("/text"), [&](const HttpResponse&) { ++callbacks; });
+    EXPECT_FALSE(request.isDone());
+    EXPECT_EQ(client.activeCount(), 1) << "a waiting request counts as running";
+    ASSERT_TRUE(PollUntilDone(client, request));
+    EXPECT_EQ(request.text(), "hello from 127.0.0.1");
+    EXPECT_EQ(callbacks, 1);
+}
+
+TEST(Http, AClientShutDownWhileLibcurlLoadsCancelsItsWaitingRequests) {
+    HttpRequest request;
+    {
+        Http client(Http::kCurlLibrary);
+        request = client.GetText("http://127.0.0.1:9/never");
+    }
+    EXPECT_TRUE(request.isDone());
+    EXPECT_EQ(request.error().kind, HttpErrorKind::Cancelled);
+}
+
+TEST(Http, WithoutLibcurlRequestsEndUnavailableWithOneLogLine) {
+    LogCapture log;
+    Http client("libbrakmoor-no-such-curl.so.4");
+    int callbacks = 0;
+    HttpRequest first = client.GetText("http://127.0.0.1:9/promo", [&](const HttpResponse&) { ++callbacks; });
+    ASSERT_TRUE(PollUntilDone(client, first));
+    EXPECT_EQ(first.error().kind, HttpErrorKind::Unavailable);
+    EXPECT_NE(first.errorText().find("libbrakmoor-no-such-curl.so.4"), std::string::npos) << first.errorText();
+    EXPECT_EQ(callbacks, 1);
+    HttpRequest second = client.GetImage("https://127.0.0.1:9/picture.png");
+    EXPECT_TRUE(second.isDone()) << "known to be missing: refused at once";
+    EXPECT_EQ(second.error().kind, HttpErrorKind::Unavailable);
+    HttpRequest third = client.GetText("ftp://127.0.0.1/file");
+    EXPECT_EQ(third.error().kind, HttpErrorKind::BadScheme) << "checked before the library is needed";
+    EXPECT_EQ(log.Count("HTTP: libbrakmoor-no-such-curl.so.4 is not available"), 1);
 }
 
 TEST(Http, AnEmptyRequestIsDoneSoNoRoutineWaitsForever) {

@@ -1,0 +1,89 @@
+#include "engine/core/optional_library.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "engine/core/log_capture.h"
+
+namespace brakmoor {
+namespace {
+
+using State = OptionalLibrary::State;
+
+TEST(OptionalLibrary, NothingLoadsUntilAsked) {
+    bool setUp = false;
+    OptionalLibrary library("libc.so.6", "test", [&](void*) {
+        setUp = true;
+        return std::string();
+    });
+    EXPECT_EQ(library.Poll(), State::Idle);
+    EXPECT_FALSE(setUp);
+}
+
+TEST(OptionalLibrary, ALibraryThatOpensRunsItsSetupOnTheWorkerAndIsReady) {
+    using Length = size_t (*)(const char*);
+    Length length = nullptr;
+    OptionalLibrary library("libc.so.6", "test", [&](void* handle) {
+        length = reinterpret_cast<Length>(dlsym(handle, "strlen"));
+        return std::string(length ? "" : "no strlen");
+    });
+    library.StartLoading();
+    library.StartLoading();  // a second start is no second load
+    ASSERT_TRUE(library.Wait());
+    EXPECT_EQ(library.Poll(), State::Ready);
+    ASSERT_NE(length, nullptr);
+    EXPECT_EQ(length("four"), 4u);
+    EXPECT_TRUE(library.error().empty());
+}
+
+struct FailureCase {
+    const char* name;
+    const char* library;
+    const char* setupError;  // what the setup step answers
+    const char* because;     // part of the logged reason
+};
+
+const FailureCase kFailures[] = {
+    {"Missing", "libbrakmoor-no-such-library.so.1", "", "libbrakmoor-no-such-library.so.1"},
+    {"SetupRefuses", "libc.so.6", "no curl_easy_init in it", "no curl_easy_init in it"},
+};
+
+void PrintTo(const FailureCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class OptionalLibraryFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(OptionalLibraryFailure, IsLoggedOnceAndStaysAbsent) {
+    const FailureCase& c = GetParam();
+    LogCapture log;
+    OptionalLibrary library(c.library, "Sound", [&](void*) { return std::string(c.setupError); });
+    EXPECT_FALSE(library.Wait());
+    EXPECT_EQ(library.Poll(), State::Failed);
+    EXPECT_FALSE(library.Wait());
+    ASSERT_EQ(log.Count("Sound: "), 1) << "one line, however often it is asked";
+    EXPECT_TRUE(log.Contains(std::string(c.library) + " is not available"));
+    EXPECT_TRUE(log.Contains(c.because));
+    EXPECT_TRUE(log.Contains("goes on without it"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionalLibraryFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(OptionalLibrary, DestroyedWhileLoadingWaitsForTheWorker) {
+    // The setup runs on the worker after the object would be gone if nothing waited.
+    int calls = 0;
+    {
+        OptionalLibrary library("libc.so.6", "test", [&](void*) {
+            ++calls;
+            return std::string();
+        });
+        library.StartLoading();
+    }
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace brakmoor
