@@ -1,4 +1,4 @@
-// The desktop window under a real X server (run by xvfb-run): it keeps the game's 9:16
+// The desktop window under a real X server of its own (tests/support/with_xvfb.sh): it keeps the game's 9:16
 // picture with bars under any size, opens where it was last left, is brought back when
 // it lies off every display, and follows the fullscreen and vsync switches. Window and
 // display events are injected through SDL, as the window system would send them.
@@ -36,11 +36,7 @@ protected:
     }
     void Open(const WindowPlacement& placement = {}) {
         std::string error;
-        // A loaded machine may keep the X server from answering at once.
-        for (int attempt = 0; attempt < 5 && !display; ++attempt) {
-            display = Display::Open(DisplayMode::Windowed, 540, 960, error, placement);
-            if (!display) SDL_Delay(200);
-        }
+        display = Display::Open(DisplayMode::Windowed, 540, 960, error, placement);
         ASSERT_NE(display, nullptr) << error;
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);
