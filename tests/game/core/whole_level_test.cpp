@@ -4,7 +4,8 @@
 // reset 1 s after it and the cover gone 2 s after that; back at the menu a second
 // Start, a run that beats the boss: the level saved with a fresh boss before the popup,
 // the popup 1 s later, Close paying once, and the run going on into the next level on
-// the same track. The balance is the test's own (WholeGame::kQuickLevel).
+// the same track. The balance is the test's own (WholeGame::kQuickLevel). After a death
+// the menu heals him by a share of his maximum each second.
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
@@ -155,6 +156,20 @@ TEST_F(WholeLevel, AFreshGameLosesABossFightThenWinsTheLevelAndRunsOn) {
     EXPECT_EQ(harness().log().Count("first time saving"), 1);
     EXPECT_FALSE(boss->gameObject()->activeSelf()) << "the beaten boss is back in its pool";
     EXPECT_EQ(LocalDataManager::PlayerLevel(), 1);
+}
+
+// Back in the menu after a death he regains a hundred and twentieth of his maximum each
+// second (at least 1, so a soldier of 100 regains 1 a second).
+TEST_F(WholeLevel, AfterADeathTheMenuHealsAHundredAndTwentiethOfTheMaximumEachSecond) {
+    ASSERT_TRUE(game->ReachMenu());
+    StartWhenHealed();
+    soldier().maxHP = soldier().hitPoints = 1200;
+    soldier().ApplyDamage(soldier().hitPoints);
+    ASSERT_EQ(soldier().hitPoints, 0);
+    ASSERT_TRUE(harness().StepUntil([&] { return soldier().state == PlayerState::MenuIdle; }, 4 * kSecond)) << "no reset";
+    const int64_t reset = soldier().hitPoints;
+    harness().Step(216);  // 4.8 s: four gains of half a second, one each second
+    EXPECT_EQ(soldier().hitPoints, reset + 4 * 10);
 }
 
 }  // namespace
