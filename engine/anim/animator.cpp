@@ -43,6 +43,14 @@ void Animator::SetRuntimeController(const Asset<AnimatorController>& newControll
 
 void Animator::Rebind() { Bind(); }
 
+void Animator::StartOver() {
+    EnsureBound();
+    if (!bound_) return;
+    parameters_.ClearTriggers();
+    for (size_t li = 0; li < layers_.size(); ++li) layers_[li].Reset(bound_->layers[li]);
+    ++generation_;
+}
+
 void Animator::EnsureBound() {
     if (!everBound_ || bound_ != controller.get()) Bind();
 }

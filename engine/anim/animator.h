@@ -55,6 +55,9 @@ public:
     void CrossFade(std::string_view state, float duration, int layer = 0);
     // Binds again to the child transforms (after children were added or renamed).
     void Rebind();
+    // Every layer back at the start of its default state and no trigger left set, as an
+    // object taken from a pool needs; bools, ints and floats keep their values.
+    void StartOver();
 
     // One update: transitions, time, events, pose. The animation system calls it.
     void Advance(float deltaTime);

@@ -76,4 +76,12 @@ void AnimatorParameters::ClearConsumed() {
     }
 }
 
+void AnimatorParameters::ClearTriggers() {
+    for (Value& value : values_) {
+        if (value.type != AnimatorParameterType::Trigger) continue;
+        value.consumed = false;
+        value.boolValue = false;
+    }
+}
+
 }  // namespace brakmoor

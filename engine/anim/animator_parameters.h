@@ -33,6 +33,7 @@ public:
     // layer of one update sees them.
     void Consume(const std::vector<AnimatorCondition>& conditions);
     void ClearConsumed();
+    void ClearTriggers();
 
 private:
     std::vector<Value> values_;

@@ -53,6 +53,8 @@ void ObstacleEnemy::OnSpawn(Platform* _thisPlatform) {
     if (flow) attackDamage = thisType == ObstacleType::BigEnemyObs ? flow->levelValues.mediumEnemyDamage : flow->levelValues.smallEnemyDamage;
     if (SeekBehaviour* seek = playerSeek.Get()) seek->ClearTargets();
     if (SeekBehaviour* seek = obstacleSeek.Get()) seek->ClearTargets();
+    // Back from the pool it would still lie in the death it died, and never strike again.
+    if (Animator* animator = thisAnimator.Get()) animator->StartOver();
     SetIdle();
     if (Collider* body = thisCollider.Get()) body->SetEnabled(true);
     if (EnemyHealthBarUI* bar = healthBar.Get()) bar->HideMeter();

@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
                              a.ResetTrigger("Go");
                          },
                          5, "Idle"}}},
+        TransitionCase{"StartOverGoesBackToTheDefaultStateAndDropsItsTriggers",
+                       {{Trigger("Go"), 1, "A"},
+                        {[](Animator& a) {
+                             a.SetTrigger("Go");
+                             a.StartOver();
+                         },
+                         1, "Idle"},
+                        {nullptr, 5, "Idle"}}},
         TransitionCase{"BoolCondition", {{[](Animator& a) { a.SetBool("Flag", true); }, 1, "B"}}},
         TransitionCase{"FloatBelowThresholdStays",
                        {{[](Animator& a) { a.SetFloat("Speed", 0.4f); }, 5, "Idle"},
