@@ -291,7 +291,7 @@ TEST(HelicopterRig, RotorSpinsByItselfAndGunClipsTakeTheirSpeeds) {
     EXPECT_FALSE(gun->isPlaying());
     gun->GetState("Shoot")->speed = 2;
     gun->Play("Shoot");
-    game.Step(4);
+    game.Step(3);  // 0.16 s at speed 2 takes 0.08 s, under four frames
     EXPECT_TRUE(gun->isPlaying());
     game.Step(1);
     EXPECT_FALSE(gun->isPlaying());

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 // The allocation counter is installed by allocation_test.cpp of the same binary.
 
 namespace brakmoor {
@@ -53,7 +55,8 @@ TEST(HelicopterAllocations, TwoThousandFramesOfFollowingAndFiringAllocateNothing
     input.Release(0);
     EXPECT_EQ(allocations, 0);
     const int64_t shots = gun->shotsFired() - warm;
-    EXPECT_GE(shots, 450) << "it fired all along: every fourth frame";
+    const int framesPerShot = static_cast<int>(std::ceil(gun->fireInterval / stage.game().frameTime()));
+    EXPECT_GE(shots, 2000 / (framesPerShot + 1)) << "it fired all along, at the gun's rate";
     EXPECT_EQ(stage.heli().lastAimHit().collider.Get(), area);
     // Shots land, bar those in the air when the enemy moves on; the pool is never short.
     EXPECT_GT((warmHitPoints - enemy->hitPoints) / gun->gunDamage, shots / 2);

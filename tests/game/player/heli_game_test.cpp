@@ -83,8 +83,8 @@ TEST(HeliInTheGame, AHoldOnAFarEnemyOfTheBentWorldFiresAtTheGunsRateAndEveryBull
     const Transform& mount = *g.heli().gunTransform;
     EXPECT_LT(AngleBetween(mount.forward(), AimPoint(*enemy) - mount.position()), 2.0f);
 
-    // The first shot at once, then one each time the clock passes the interval: 0.3 s
-    // is 13.5 frames, so 13 or 14 frames apart.
+    // The first shot at once, then one each time the clock passes the interval: the
+    // interval's frames, rounded down or up, apart.
     ASSERT_GE(shotFrames.size(), 2u);
     EXPECT_LE(shotFrames.front(), 1);
     const float frames = gun->fireInterval / static_cast<float>(g.game().frameTime());

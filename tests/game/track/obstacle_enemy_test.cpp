@@ -88,6 +88,17 @@ TEST_F(EnemyTest, ThePlayersFirstHitAlertsAndTheAlertSpreadsWithinTenUnitsOfEach
     EXPECT_EQ(soldier->closeByEnemyRange, 4) << "a second alert of the same enemy changes nothing";
 }
 
+TEST_F(EnemyTest, FarDownALongLevelsTrackTheAlertSpreadsAsNearTheStart) {
+    // Where the boss of the thirty-first level stands: the world's queries reach that far.
+    const float z = 9400.0f;
+    ObstacleEnemy* first = Facing(Place<ObstacleEnemy>(kSmall, {0, 0, z}));
+    ObstacleEnemy* second = Facing(Place<ObstacleEnemy>(kSmall, {8, 0, z}));
+    game.Step(1);
+    ASSERT_TRUE(first->GetManHitArea()->OnHit(1, true));
+    EXPECT_TRUE(first->isEnemyAlerted);
+    EXPECT_TRUE(second->isEnemyAlerted);
+}
+
 TEST_F(EnemyTest, AnAlertedEnemyWalksUpStopsWithinReachFacesTheSoldierAndStrikesAtItsRate) {
     auto* enemy = Facing(Place<ObstacleEnemy>(kSmall, {1.5f, 0, 12}));
     enemy->OnEnemyAlert();
@@ -160,6 +171,20 @@ TEST_F(EnemyTest, AKilledEnemyDiesStaysASecondThenSinksTwoHundredthsAFrameAndGoe
     EXPECT_LT(enemy->transform()->position().y, ObstacleEnemy::kSunkHeight);
     EXPECT_GT(enemy->transform()->position().y, ObstacleEnemy::kSunkHeight - 2 * ObstacleEnemy::kSinkPerFrame);
     EXPECT_FALSE(enemy->isActive);
+}
+
+TEST_F(EnemyTest, AnEnemyBackFromThePoolAfterItsDeathStrikesAgain) {
+    auto* enemy = Facing(Place<ObstacleEnemy>(kSmall, {0, 0, 1.2f}));
+    game.Step(1);
+    ASSERT_TRUE(enemy->GetManHitArea()->OnHit(enemy->hitPoints, false));
+    ASSERT_TRUE(game.StepUntil([&] { return !enemy->gameObject()->activeSelf(); }, 45 * 5)) << "sunk and put away";
+
+    // Taken out again for the next segment, as its pool hands it out.
+    enemy->gameObject()->SetActive(true);
+    enemy->transform()->SetPosition({0, 0, 1.2f});
+    enemy->OnSpawn(nullptr);
+    enemy->OnEnemyAlert();
+    EXPECT_TRUE(game.StepUntil([&] { return soldier->hitPoints < soldier->maxHP; }, 90)) << "it no longer lies dead";
 }
 
 TEST_F(EnemyTest, AnEnemyKilledWhileAlertedHidesItsBar) {
