@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/core/optional_library.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/data_check.h"
 #include "engine/data/disk_cache.h"
@@ -142,7 +143,7 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
         renderer.SetDrawing(true);
         display->Present();
         startup.AfterFrame();
-        AudioSystem::StartSoon();
+        OptionalLibrary::ReleaseLoads();
         const double end = FramePacer::Now();
         engine.time().shownWork = end - start;
         engine.time().shownInterval = end - lastShown;
@@ -173,16 +174,20 @@ int Run(const AppOptions& options) {
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
 
     StartupTrace startup;
-    // The GL driver maps on a worker thread while the engine and the first scene load.
-    if (options.mode != AppMode::Headless) Display::PreloadDriver();
+    // The GL driver maps on a worker thread while the engine and the first scene load;
+    // the libraries the game can start without (SDL_mixer, libcurl) wait for the first
+    // frame on screen, so that none competes with it.
+    if (options.mode != AppMode::Headless) {
+        Display::PreloadDriver();
+        OptionalLibrary::HoldLoads();
+    }
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
     // Rendered sounds and baked glyphs are kept with the save, so a start reads them back.
     if (!platform.dataDirectory().empty()) DiskCache::Global().SetDirectory(platform.dataDirectory() + "/cache");
     // What the build baked stands in on the very first start.
     DiskCache::Global().SetShippedDirectory(BakedCache());
-    // SDL_mixer and its codecs load after the first frame is on screen (headless: now).
-    if (options.mode == AppMode::Headless) AudioSystem::StartSoon();
+    AudioSystem::StartSoon();  // the device opens once SDL_mixer is in
     UiSystem::Instance();  // runs the GUI pass even in a scene without a canvas
     std::string error;
     if (!Layers::Instance().Load(root, error)) {

@@ -1,13 +1,13 @@
 #include "app/bake/bake_tool.h"
 
-#include <algorithm>
-#include <filesystem>
-
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth_cache.h"
 #include "engine/data/disk_cache.h"
 #include "engine/data/read_text_file.h"
 #include "engine/ui/font.h"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace brakmoor {
 namespace {

@@ -1,10 +1,10 @@
 // brakmoor-bake: see bake_tool.h.
 
+#include "app/bake/bake_tool.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "app/bake/bake_tool.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

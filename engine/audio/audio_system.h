@@ -24,10 +24,10 @@ public:
     // Opens the sound device now (waiting for SDL_mixer to load); silent, with one log
     // line, when there is none.
     static bool Start();
-    // What the app calls once the first frame is on screen: SDL_mixer loads on a worker
-    // thread and the device opens at the end of the first frame after it is in. Until
-    // then voices move on silently; a sound file that needs SDL_mixer opens it at once.
-    // Later calls do nothing.
+    // What the app calls at start-up: SDL_mixer loads on a worker thread (once the
+    // first frame is on screen, see OptionalLibrary::HoldLoads) and the device opens at
+    // the end of the first frame after it is in. Until then voices move on silently; a
+    // sound file that needs SDL_mixer opens it at once. Later calls do nothing.
     static void StartSoon();
 
     ~AudioSystem() override;

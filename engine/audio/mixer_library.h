@@ -3,10 +3,10 @@
 // codecs it pulls in (FluidSynth with GLib, FLAC, Vorbis, Opus, mpg123, ModPlug) are no
 // part of the start. Tests may name another file (one that is missing).
 
+#include "engine/core/optional_library.h"
+
 #include <memory>
 #include <string>
-
-#include "engine/core/optional_library.h"
 
 namespace brakmoor {
 

@@ -1,25 +1,76 @@
 #include "engine/core/optional_library.h"
 
-#include <dlfcn.h>
-
-#include <utility>
-
 #include "engine/core/log.h"
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace brakmoor {
+namespace {
+
+struct Gate {
+    std::mutex mutex;
+    bool held = false;
+    std::vector<OptionalLibrary*> queued;
+};
+
+Gate& TheGate() {
+    static Gate gate;
+    return gate;
+}
+
+// True when it was in the queue, which it leaves.
+bool Dequeue(OptionalLibrary* library) {
+    Gate& gate = TheGate();
+    std::lock_guard lock(gate.mutex);
+    return std::erase(gate.queued, library) > 0;
+}
+
+}  // namespace
+
+void OptionalLibrary::HoldLoads() {
+    Gate& gate = TheGate();
+    std::lock_guard lock(gate.mutex);
+    gate.held = true;
+}
+
+void OptionalLibrary::ReleaseLoads() {
+    std::vector<OptionalLibrary*> queued;
+    {
+        Gate& gate = TheGate();
+        std::lock_guard lock(gate.mutex);
+        gate.held = false;
+        queued.swap(gate.queued);
+    }
+    for (OptionalLibrary* library : queued) library->Begin();
+}
 
 OptionalLibrary::OptionalLibrary(std::string name, std::string service, Setup setup)
     : name_(std::move(name)), service_(std::move(service)), setup_(std::move(setup)) {}
 
 OptionalLibrary::~OptionalLibrary() {
+    Dequeue(this);
     if (worker_.joinable()) worker_.join();
 }
 
 void OptionalLibrary::StartLoading() {
     State expected = State::Idle;
     if (!state_.compare_exchange_strong(expected, State::Loading)) return;
-    worker_ = std::thread([this] { Load(); });
+    {
+        Gate& gate = TheGate();
+        std::lock_guard lock(gate.mutex);
+        if (gate.held) {
+            gate.queued.push_back(this);
+            return;
+        }
+    }
+    Begin();
 }
+
+void OptionalLibrary::Begin() { worker_ = std::thread([this] { Load(); }); }
 
 void* OptionalLibrary::LookUp(void* handle, const char* symbol) {
     return dlsym(handle, symbol);
@@ -47,6 +98,7 @@ OptionalLibrary::State OptionalLibrary::Poll() {
 
 bool OptionalLibrary::Wait() {
     StartLoading();
+    if (Dequeue(this)) Begin();  // needed now: no waiting for the release
     if (Poll() == State::Loading && worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) {
         worker_.join();
     }

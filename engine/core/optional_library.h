@@ -3,10 +3,12 @@
 // and relocating it and everything it pulls in stays off the path to the first frame.
 // A setup step (symbol look-ups, the library's own init) runs on the worker too. A
 // library that does not open is logged once, on the thread that first sees it, and
-// stays absent: the caller goes on without that service.
+// stays absent: the caller goes on without that service. The game holds every load
+// until its first frame is on screen, so none competes with the start (HoldLoads).
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -25,7 +27,13 @@ public:
     OptionalLibrary(const OptionalLibrary&) = delete;
     OptionalLibrary& operator=(const OptionalLibrary&) = delete;
 
-    // Starts the worker once; later calls do nothing.
+    // While held, loads asked for wait in a queue (their state reads Loading) and
+    // ReleaseLoads starts them; Wait() on a queued library starts that one at once.
+    // Game thread only, like StartLoading and Wait.
+    static void HoldLoads();
+    static void ReleaseLoads();
+
+    // Starts the worker once (or queues it while loads are held); later calls do nothing.
     void StartLoading();
     // Where the load is, without waiting; the first sight of a failure logs it.
     State Poll();
@@ -45,6 +53,7 @@ public:
 
 private:
     static void* LookUp(void* handle, const char* symbol);
+    void Begin();  // starts the worker
     void Load();
 
     std::string name_;

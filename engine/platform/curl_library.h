@@ -3,11 +3,11 @@
 // it and the 30 libraries it pulls in (TLS, Kerberos, LDAP, ...) are no part of the
 // start. The functions of it that Http calls. Internal to the platform module.
 
+#include "engine/core/optional_library.h"
+
 #include <curl/curl.h>
 
 #include <string>
-
-#include "engine/core/optional_library.h"
 
 namespace brakmoor {
 

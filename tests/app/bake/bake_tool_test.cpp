@@ -3,17 +3,17 @@
 
 #include "app/bake/bake_tool.h"
 
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <filesystem>
-
 #include "engine/audio/recipe_parser.h"
 #include "engine/audio/synth_cache.h"
 #include "engine/data/disk_cache.h"
 #include "engine/data/read_text_file.h"
 #include "engine/ui/font.h"
 #include "tests/support/temp_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace brakmoor {
 namespace {

@@ -1,11 +1,13 @@
 #include "engine/core/optional_library.h"
 
-#include <dlfcn.h>
+#include "engine/core/log_capture.h"
+
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <dlfcn.h>
 
-#include "engine/core/log_capture.h"
+#include <atomic>
+#include <ostream>
 
 namespace brakmoor {
 namespace {
@@ -83,6 +85,47 @@ TEST(OptionalLibrary, DestroyedWhileLoadingWaitsForTheWorker) {
         library.StartLoading();
     }
     EXPECT_EQ(calls, 1);
+}
+
+// The start-up hold: nothing asked for loads until the release, unless it is needed now.
+class OptionalLibraryHold : public ::testing::Test {
+protected:
+    void SetUp() override { OptionalLibrary::HoldLoads(); }
+    void TearDown() override { OptionalLibrary::ReleaseLoads(); }
+};
+
+TEST_F(OptionalLibraryHold, ALoadAskedForWhileHeldStartsAtTheRelease) {
+    std::atomic<int> setUps{0};
+    OptionalLibrary library("libc.so.6", "test", [&](void*) {
+        ++setUps;
+        return std::string();
+    });
+    library.StartLoading();
+    EXPECT_EQ(library.Poll(), State::Loading) << "asked for, so a caller waits for it";
+    EXPECT_EQ(setUps.load(), 0) << "held: no worker yet";
+    OptionalLibrary::ReleaseLoads();
+    EXPECT_TRUE(library.Wait());
+    EXPECT_EQ(setUps.load(), 1);
+}
+
+TEST_F(OptionalLibraryHold, WaitingForAHeldLibraryLoadsItAtOnce) {
+    OptionalLibrary library("libc.so.6", "test", [](void*) { return std::string(); });
+    library.StartLoading();
+    EXPECT_TRUE(library.Wait());
+    EXPECT_EQ(library.Poll(), State::Ready);
+}
+
+TEST_F(OptionalLibraryHold, ALibraryGoneBeforeTheReleaseIsNotStarted) {
+    int setUps = 0;
+    {
+        OptionalLibrary library("libc.so.6", "test", [&](void*) {
+            ++setUps;
+            return std::string();
+        });
+        library.StartLoading();
+    }
+    OptionalLibrary::ReleaseLoads();
+    EXPECT_EQ(setUps, 0);
 }
 
 }  // namespace
