@@ -23,10 +23,15 @@ const std::string& Component::name() const {
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
+bool Component::isActiveAndEnabled() const {
+    if (!followsObject_) return live_;
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
+    if (followsObject_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled) {
         gameObject_->ActivateComponent(*this);
     } else {
@@ -64,6 +69,10 @@ bool Component::IsInvoking(std::string_view method) const {
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy()) {
         Log::WarningFor(this, "StartRoutine: the object is inactive, the routine does not run");
+        return {};
+    }
+    if (followsObject_) {
+        Log::WarningFor(this, "StartRoutine: a {} runs no routines; start it on another component", GetType().name());
         return {};
     }
     return Engine::Instance().routines().Start(*this, std::move(routine));

@@ -37,7 +37,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const { return live_; }
+    bool isActiveAndEnabled() const;
 
     // Engine callbacks.
     virtual void Awake() {}
@@ -101,6 +101,9 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool updatesWhilePaused_ = false;
+    // No activation state of its own (the Transform): live whenever its object is active,
+    // so switching a subtree passes it by.
+    bool followsObject_ = false;
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int fixedUpdateSlot_ = -1;

@@ -20,6 +20,7 @@ namespace brakmoor {
 class Transform;
 class TypeInfo;
 class World;
+struct ActivationPlan;
 
 // Scenes are numbered by load; these two are special.
 inline constexpr int kPersistentScene = -1;  // DontDestroyOnLoad
@@ -42,6 +43,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // For an object switched on and off again and again (a pooled instance): SetActive
+    // then walks a flat plan of its subtree, kept until the subtree's shape changes.
+    void PlanActivation();
 
     Transform* transform() const { return transform_; }
     int scene() const { return scene_; }
@@ -94,12 +98,28 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend struct ActivationPlan;
     GameObject(std::string_view name, int scene);
+    bool ActiveUnder(bool parentActive) const {
+        return parentActive && activeSelf_ && scene_ != kTemplateScene && !destroying_;
+    }
     void UpdateActiveInHierarchy(bool parentActive);
+    void UpdateActiveInHierarchy(bool parentActive, World& world);
+    // The switch by the live tree once the flag is set: components, then children. What
+    // matches its state already is passed over, so it may be run again after a change.
+    void SwitchSubtree(bool active, World& world);
+    void SwitchChildren(World& world);
+    void SwitchByPlan(bool parentActive, World& world);
+    void ResumeLive(size_t entry, bool active, World& world);
+    // A child or component came or went here: plans of this object and its ancestors are stale.
+    void StructureChanged();
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
-    void ActivateComponent(Component& component, World& world);
-    void DeactivateComponent(Component& component, World& world);
+    // Each returns whether it ran a callback, which may have changed anything.
+    static bool Awaken(Component& component, const TypeInfo& type);
+    static bool SwitchComponent(Component& component, const TypeInfo& type, bool active, World& world);
+    static bool GoLive(Component& component, const TypeInfo& type, World& world);
+    static bool LeaveLive(Component& component, const TypeInfo& type, World& world);
     void RemoveComponent(Component& component);
     template <class T>
     static T* FindInChildren(const Transform& from, bool includeInactive);
@@ -115,6 +135,8 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>, RecycledAllocator<std::unique_ptr<Component>>> components_;
     size_t worldSlot_ = 0;
+    uint32_t structure_ = 0;
+    std::unique_ptr<ActivationPlan> plan_;
 };
 
 // Object lifetime and lookup, as free functions callable from any component.

@@ -86,6 +86,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     if (parent) {
         transform->parent_ = parent;
         parent->children_.push_back(transform);
+        parent->gameObject()->StructureChanged();
         transform->MarkDirty();
     }
     if (position && rotation) transform->SetPositionAndRotation(*position, *rotation);

@@ -14,11 +14,6 @@ void* Object::operator new(std::size_t size) { return BlockRecycler::Global().Al
 
 void Object::operator delete(void* block, std::size_t size) { BlockRecycler::Global().Free(block, size); }
 
-ObjectTable& ObjectTable::Global() {
-    static ObjectTable table;
-    return table;
-}
-
 ObjectTable::ObjectTable() {
     slots_.reserve(4096);
     slots_.emplace_back();  // index 0 stays null
@@ -45,6 +40,7 @@ void ObjectTable::Remove(Handle handle) {
     if (++slot.generation == 0) slot.generation = 1;
     free_.push_back(handle.index);
     --live_;
+    ++removals_;
 }
 
 }  // namespace brakmoor

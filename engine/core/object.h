@@ -38,7 +38,11 @@ private:
 // old handle to the slot never reaches the next object placed there.
 class ObjectTable {
 public:
-    static ObjectTable& Global();
+    // Inline: every Ref lookup goes through it.
+    static ObjectTable& Global() {
+        static ObjectTable table;
+        return table;
+    }
 
     Handle Add(Object* object);
     void Remove(Handle handle);
@@ -48,6 +52,8 @@ public:
         return slot.generation == handle.generation ? slot.object : nullptr;
     }
     size_t liveCount() const { return live_; }
+    // Grows with every removal: a walk that saw no change need not look itself up again.
+    uint64_t removals() const { return removals_; }
 
 private:
     ObjectTable();
@@ -58,6 +64,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
+    uint64_t removals_ = 0;
 };
 
 }  // namespace brakmoor

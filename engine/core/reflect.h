@@ -130,6 +130,10 @@ public:
         info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         info.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+        info.hasAwake = !std::is_same_v<decltype(&T::Awake), void (Component::*)()>;
+        info.hasStart = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+        info.hasOnEnable = !std::is_same_v<decltype(&T::OnEnable), void (Component::*)()>;
+        info.hasOnDisable = !std::is_same_v<decltype(&T::OnDisable), void (Component::*)()>;
         TypeBuilder builder(info);
         describe(builder);
         info.Finish();

@@ -54,6 +54,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    parent_->gameObject()->StructureChanged();
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
@@ -66,6 +67,7 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
 void Transform::Detach() {
     if (!parent_) return;
     std::erase(parent_->children_, this);
+    parent_->gameObject()->StructureChanged();
     parent_ = nullptr;
 }
 
@@ -77,7 +79,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Detach();
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) {
+        parent->children_.push_back(this);
+        parent->gameObject()->StructureChanged();
+    }
     if (worldPositionStays) {
         MarkDirty();
         SetPositionAndRotation(worldPosition, worldRotation);

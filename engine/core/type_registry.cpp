@@ -45,6 +45,10 @@ void TypeInfo::Finish() {
         hasUpdate = hasUpdate || base_->hasUpdate;
         hasLateUpdate = hasLateUpdate || base_->hasLateUpdate;
         hasFixedUpdate = hasFixedUpdate || base_->hasFixedUpdate;
+        hasAwake = hasAwake || base_->hasAwake;
+        hasStart = hasStart || base_->hasStart;
+        hasOnEnable = hasOnEnable || base_->hasOnEnable;
+        hasOnDisable = hasOnDisable || base_->hasOnDisable;
     }
 }
 

@@ -59,6 +59,14 @@ public:
     bool hasUpdate = false;
     bool hasLateUpdate = false;
     bool hasFixedUpdate = false;
+    // And which activation callbacks, so switching a subtree on or off skips the rest.
+    bool hasAwake = false;
+    bool hasStart = false;
+    bool hasOnEnable = false;
+    bool hasOnDisable = false;
+    bool listed() const { return hasUpdate || hasLateUpdate || hasFixedUpdate; }
+    // Whether a Start must come before the first Update (nothing to wait for otherwise).
+    bool needsStart() const { return hasStart || listed(); }
 
 private:
     friend class TypeRegistry;

@@ -6,8 +6,11 @@
 
 namespace brakmoor {
 namespace {
+// By handle: a live instance's handle is its alone, and no lookup per entry.
 bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* instance) {
-    return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& entry) { return entry.Get() == instance; });
+    const Handle handle = instance->handle();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Ref<GameObject>& entry) { return entry.handle() == handle; });
 }
 }  // namespace
 
@@ -31,6 +34,7 @@ void Pool::Fill(int count) {
 
 void Pool::Adopt(GameObject& instance) {
     all_.emplace_back(&instance);
+    instance.PlanActivation();
     HandOut(instance);
     HandBack(instance);
     free_.emplace_back(&instance);
@@ -43,6 +47,8 @@ GameObject* Pool::Make() {
     if (!source) return nullptr;
     GameObject* instance = Instantiate(*source, newInstanceParent());
     instance->SetName(source->name());
+    // Switched on and off for the whole run: SetActive walks a flat plan of it.
+    instance->PlanActivation();
     all_.emplace_back(instance);
     free_.reserve(all_.capacity());  // hand-backs never grow the free stack
     OnMade(*instance);
