@@ -152,6 +152,22 @@ std::optional<PrefType> Prefs::TypeOf(std::string_view key) const {
     return found->second.type;
 }
 
+void Prefs::Reserve(std::string_view key, PrefType type) {
+    // Room for a number or a date as text.
+    constexpr std::size_t kTextRoom = 32;
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        Entry absent;
+        absent.type = type;
+        absent.erased = true;
+        found = entries_.emplace(std::string(key), std::move(absent)).first;
+    }
+    found->second.reserved = true;
+    if (type == PrefType::Text) found->second.text.reserve(kTextRoom);
+    dirty_.reserve(entries_.size());
+    changes_.reserve(entries_.size());
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     // The map holds every stored key, so a key it lacks is not in the file either.
     const auto found = entries_.find(key);
@@ -192,7 +208,7 @@ bool Prefs::Save() {
         anyErased = anyErased || item->second.erased;
     }
     dirty_.clear();
-    if (anyErased) std::erase_if(entries_, [](const auto& item) { return item.second.erased; });
+    if (anyErased) std::erase_if(entries_, [](const auto& item) { return item.second.erased && !item.second.reserved; });
     wipePending_ = false;
     return true;
 }

@@ -58,6 +58,10 @@ public:
     void SetString(std::string_view key, std::string_view value);
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Room for a key that may be set later (in play): from now on its first Set and the
+    // Save after it take nothing from the heap. A key not stored stays absent (unlisted,
+    // unsaved) until it is set; DeleteAll forgets the room.
+    void Reserve(std::string_view key, PrefType type);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -78,6 +82,7 @@ private:
         PrefType type = PrefType::Int;
         bool dirty = false;
         bool erased = false;  // deleted since the last Save; removed from the map once saved
+        bool reserved = false;  // kept in the map while absent (erased), see Reserve
         int intValue = 0;
         float floatValue = 0.0f;
         std::string text;

@@ -9,6 +9,9 @@
 
 namespace brakmoor {
 
+// Sizes the buffers at creation; the first decision in play then takes nothing from the heap.
+void SteeringContext::Awake() { Prepare(); }
+
 void SteeringContext::OnEnable() {
     prepared_ = false;
     decidedFrame_ = -1;

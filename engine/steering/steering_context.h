@@ -32,6 +32,7 @@ public:
     // Empty: every SeekBehaviour on this object and its children.
     std::vector<Ref<SeekBehaviour>> behaviours;
 
+    void Awake() override;
     void OnEnable() override;
 
     const Vector3& direction();

@@ -31,6 +31,13 @@ void Canvas::OnEnable() {
     UiSystem& system = UiSystem::Instance();
     enableOrder_ = system.AddCanvas(this);
     system.SizeCanvas(*this);
+    system.QueueWarm(*this);
+}
+
+void Canvas::Warm() {
+    if (warmed_ || !isRootCanvas()) return;
+    warmed_ = true;
+    UiSystem::Instance().Warm(*this);
 }
 
 void Canvas::OnDisable() {

@@ -57,6 +57,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Once, for a root canvas, shown or hidden: see UiSystem::Warm.
+    void Warm();
+    bool warmed() const { return warmed_; }
 
     UiDrawList& drawList() { return drawList_; }
     const UiDrawList& drawList() const { return drawList_; }
@@ -78,6 +81,7 @@ private:
     float scaleFactor_ = 1.0f;
     Vector2 size_{0.0f};
     uint64_t enableOrder_ = 0;
+    bool warmed_ = false;
     UiDrawList drawList_;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
+
 namespace brakmoor {
 
 const UiMesh& Graphic::Mesh(const Rect& rect) {
@@ -11,6 +13,22 @@ const UiMesh& Graphic::Mesh(const Rect& rect) {
         ++meshBuilds_;
     }
     return mesh_;
+}
+
+void Graphic::Warm(const Rect& rect) {
+    mesh_.Clear();
+    warming_ = true;
+    BuildMesh(rect, mesh_);
+    warming_ = false;
+    ReserveRoom(mesh_);
+    mesh_.Clear();
+    dirty_ = true;
+}
+
+void Graphic::ReserveRoom(UiMesh& mesh) {
+    // Twice what it draws now, and at least a few quads (a fill or a slice that changes).
+    constexpr size_t kLeastQuads = 4;
+    mesh.Reserve(std::max(mesh.vertices.size() * 2, kLeastQuads * 4), std::max(mesh.indices.size() * 2, kLeastQuads * 6));
 }
 
 }  // namespace brakmoor

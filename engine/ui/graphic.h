@@ -36,6 +36,13 @@ public:
     const UiMesh& Mesh(const Rect& rect);
     // How many times the geometry was built (for tests and benchmarks).
     int meshBuildCount() const { return meshBuilds_; }
+    // Builds the geometry once for this rectangle and keeps room to spare, so the first
+    // show (and a longer text later) takes nothing from the heap; the next Mesh call
+    // builds again. Not counted as a build.
+    void Warm(const Rect& rect);
+    // The room the geometry has, in vertices and indices.
+    size_t vertexRoom() const { return mesh_.vertices.capacity(); }
+    size_t indexRoom() const { return mesh_.indices.capacity(); }
 
     // Window pixels per local unit where the graphic is drawn (1 on world canvases); set
     // by the layout before each build, so text can bake its glyphs at the size it shows.
@@ -51,6 +58,10 @@ protected:
     // True when something outside the graphic's setters changed what it draws.
     virtual bool NeedsRebuild() const { return false; }
     virtual void OnPixelScaleChanged() {}
+    // Room for what the graphic may draw later, given what it draws now (in mesh).
+    virtual void ReserveRoom(UiMesh& mesh);
+    // True while BuildMesh runs for Warm (a build that counts for nothing).
+    bool warming() const { return warming_; }
 
 private:
     Color color_ = Color::White();
@@ -61,6 +72,7 @@ private:
     bool dirty_ = true;
     int meshBuilds_ = 0;
     float pixelScale_ = 1.0f;
+    bool warming_ = false;
 };
 
 BRAKMOOR_COMPONENT(Graphic, BRAKMOOR_FIELD_AS(color, color_), BRAKMOOR_FIELD_AS(raycastTarget, raycastTarget_));

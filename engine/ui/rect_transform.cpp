@@ -58,6 +58,12 @@ void RectTransform::Place(const Rect& parentRect) {
     rect_ = Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    const Vector2 parentSize(parentRect.width, parentRect.height);
+    const Vector2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
+}
+
 void RectTransform::PlaceAsCanvas(const Vector2& canvasSize) {
     anchorMin_ = anchorMax_ = pivot_ = Vector2(0.5f);
     anchoredPosition_ = Vector2(0.0f);

@@ -53,6 +53,8 @@ public:
 
     // One layout step: parentRect in the parent's local units.
     void Place(const Rect& parentRect);
+    // The rectangle Place would give, without placing anything.
+    Rect RectIn(const Rect& parentRect) const;
     // The root of a screen canvas: the whole canvas, pivot in the middle.
     void PlaceAsCanvas(const Vector2& canvasSize);
     // The root of a world canvas: its own size and pivot; the Transform places it.

@@ -4,6 +4,8 @@
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 namespace brakmoor {
 
 void Text::SetText(std::string_view text) {
@@ -101,10 +103,18 @@ void Text::BuildMesh(const Rect& rect, UiMesh& mesh) {
     layout_.BuildQuads(font, text_, settings, rect, atlas);
     atlasTexture_ = atlas.texture().get();
     atlasPixelSize_ = atlas.pixelSize();
-    ++layouts_;
+    if (!warming()) ++layouts_;
     for (const GlyphQuad& quad : layout_.quads()) {
         mesh.AddQuad(quad.x0, quad.y0, quad.x1, quad.y1, quad.u0, quad.v0, quad.u1, quad.v1);
     }
+}
+
+void Text::ReserveRoom(UiMesh& mesh) {
+    // Counters and names grow: room for twice the glyphs of the text now, and a few more.
+    constexpr size_t kLeastGlyphs = 16;
+    const size_t glyphs = std::max({text_.size() * 2, layout_.quads().size() * 2, kLeastGlyphs});
+    mesh.Reserve(glyphs * 4, glyphs * 6);
+    layout_.Reserve(glyphs, glyphs);
 }
 
 }  // namespace brakmoor

@@ -59,6 +59,7 @@ public:
 protected:
     void BuildMesh(const Rect& rect, UiMesh& mesh) override;
     void OnPixelScaleChanged() override;
+    void ReserveRoom(UiMesh& mesh) override;
 
 private:
     Font* CurrentFont();

@@ -63,6 +63,11 @@ public:
     // Width of text on one line, newlines ignored.
     static float MeasureWidth(const Font& font, std::string_view text, float size);
 
+    // Room for this many glyphs and lines, so later layouts up to them allocate nothing.
+    void Reserve(size_t glyphs, size_t lines) {
+        quads_.reserve(glyphs);
+        lines_.reserve(lines);
+    }
     // Quads for the lines of the last Layout, drawn with an atlas of the used size.
     void BuildQuads(const Font& font, std::string_view text, const TextSettings& settings, const Rect& rect,
                     const FontAtlas& atlas);

@@ -17,6 +17,10 @@ struct UiMesh {
         vertices.clear();
         indices.clear();
     }
+    void Reserve(size_t vertexCount, size_t indexCount) {
+        vertices.reserve(vertexCount);
+        indices.reserve(indexCount);
+    }
     // Corners bottom-left, top-right; uv of the bottom-left and top-right corners.
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         const auto base = static_cast<uint32_t>(vertices.size());

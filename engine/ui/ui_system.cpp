@@ -1,6 +1,6 @@
 // Sections, in file order:
 //   module           Instance, canvases coming and going, shared fonts and textures
-//   layout           PrepareFrame (canvas size and space), Layout, SortDrawOrder, Visit, Emit
+//   layout           PrepareFrame (canvas size and space), Warm, Layout, SortDrawOrder, Visit, Emit
 //   hit tests        ScreenToCanvas, Raycast, FindHandler, ScreenToLocal, LocalToScreen
 //   pointers         BeginFrame, RoutePointers, IsPointerOverUI
 //   hand-over        AfterLateUpdate: draw lists and the GUI pass to the render registry
@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_registry.h"
 #include "engine/platform/app.h"
@@ -41,6 +42,14 @@ Matrix4 LocalMatrix(const Transform& node) {
     return glm::scale(matrix, node.localScale());
 }
 
+// Window pixels per local unit for a graphic drawn with this matrix (1 on world canvases).
+float PixelScale(UiDrawList::Space space, const Canvas& canvas, float frameScale, const Matrix4& matrix) {
+    // Screen and camera canvases know their pixels per unit; the element's own scale
+    // (the column's length) adds to it.
+    const bool pixels = space == UiDrawList::Space::Screen || canvas.renderMode() == RenderMode::ScreenSpaceCamera;
+    return pixels ? frameScale * glm::length(Vector3(matrix[0])) : 1.0f;
+}
+
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
@@ -67,10 +76,15 @@ UiSystem::UiSystem() {
     entries_.reserve(256);
     controls_.reserve(256);
     reachable_.reserve(256);
+    warmQueue_.reserve(256);
+    if (Engine* engine = Engine::TryInstance()) {
+        sceneLoadedListener_ = engine->scenes().AddSceneLoaded([this](const std::string&, int) { QueueSceneCanvases(); });
+    }
 }
 
 UiSystem::~UiSystem() {
     Engine* engine = Engine::TryInstance();
+    if (engine && sceneLoadedListener_ != 0) engine->scenes().RemoveSceneLoaded(sceneLoadedListener_);
     RenderRegistry* registry = engine ? engine->FindModule<RenderRegistry>() : nullptr;
     if (registry && registry->uiLists.data() == handed_.data()) registry->uiLists = {};
 }
@@ -176,6 +190,62 @@ bool UiSystem::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
         frame.canvasToWorld = glm::scale(matrix, Vector3(unit, unit, unit));
     }
     return true;
+}
+
+void UiSystem::Warm(Canvas& canvas) {
+    if (!canvas.isRootCanvas()) return;
+    CanvasFrame frame;
+    PrepareFrame(canvas, frame);
+    Rect rootRect;
+    if (const RectTransform* root = canvas.GetComponent<RectTransform>()) {
+        rootRect = canvas.renderMode() == RenderMode::WorldSpace ? root->RectIn(Rect(0, 0, 0, 0)) : root->rect();
+    }
+    Room room;
+    WarmTree(*canvas.transform(), rootRect, Matrix4(1.0f), true, frame, room);
+    UiDrawList& list = canvas.drawList();
+    list.vertices.reserve(room.vertices);
+    list.indices.reserve(room.indices);
+    list.commands.reserve(room.graphics + 1);
+}
+
+void UiSystem::QueueWarm(Canvas& canvas) {
+    if (!canvas.warmed()) warmQueue_.emplace_back(&canvas);
+}
+
+void UiSystem::QueueSceneCanvases() {
+    sceneCanvases_.clear();
+    FindObjectsOfType(sceneCanvases_, true);
+    for (Canvas* canvas : sceneCanvases_) QueueWarm(*canvas);
+}
+
+void UiSystem::WarmQueued() {
+    for (const Ref<Canvas>& queued : warmQueue_) {
+        if (Canvas* canvas = queued.Get()) canvas->Warm();
+    }
+    warmQueue_.clear();
+}
+
+void UiSystem::WarmTree(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, bool root,
+                        const CanvasFrame& frame, Room& room) {
+    GameObject& object = *node.gameObject();
+    Rect rect = parentRect;
+    Matrix4 matrix = parentMatrix;
+    if (!root) {
+        const RectTransform* rectTransform = object.GetComponent<RectTransform>();
+        rect = rectTransform ? rectTransform->RectIn(parentRect) : Rect(0, 0, 0, 0);
+        matrix = parentMatrix * LocalMatrix(node);
+    }
+    for (int i = 0; i < object.componentCount(); ++i) {
+        Component* component = object.GetComponentAt(i);
+        if (!component->GetType().IsA(Graphic::StaticType())) continue;
+        auto* graphic = static_cast<Graphic*>(component);
+        graphic->SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
+        graphic->Warm(rect);
+        room.vertices += graphic->vertexRoom();
+        room.indices += graphic->indexRoom();
+        ++room.graphics;
+    }
+    for (int i = 0; i < node.childCount(); ++i) WarmTree(*node.GetChild(i), rect, matrix, false, frame, room);
 }
 
 void UiSystem::Layout(bool buildDrawLists) {
@@ -294,12 +364,7 @@ void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& par
 }
 
 void UiSystem::Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame) {
-    // Screen and camera canvases know their pixels per unit; the element's own scale
-    // (the column's length) adds to it.
-    const float unitScale = glm::length(Vector3(matrix[0]));
-    const bool pixels =
-        frame.space == UiDrawList::Space::Screen || frame.canvas->renderMode() == RenderMode::ScreenSpaceCamera;
-    graphic.SetPixelScale(pixels ? frame.scale * unitScale : 1.0f);
+    graphic.SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
     const UiMesh& mesh = graphic.Mesh(rect);
     if (mesh.indices.empty()) return;
     const Color& base = graphic.color();
@@ -433,6 +498,7 @@ bool UiSystem::LocalToScreen(const RectTransform& element, Vector2 local, Vector
 }
 
 void UiSystem::BeginFrame() {
+    if (!warmQueue_.empty()) WarmQueued();
     if (InputSystem::Instance().touches().empty()) {
         // Nothing to route; fingers that lifted last frame let go of the UI.
         for (PointerState& state : pointers_) {

@@ -58,6 +58,15 @@ public:
     void RemoveCanvas(Canvas* canvas);
     // Works out a root canvas' size (and its root rectangle) now, before its next layout.
     void SizeCanvas(Canvas& canvas);
+    // Builds every graphic of a root canvas' tree once, shown or hidden, baking the glyph
+    // atlases its texts use and giving its meshes and draw list room for all of them, so
+    // what the canvas shows later (a popup, a health bar) takes nothing from the heap.
+    // A canvas is queued when it first enables and, hidden ones too, when its scene has
+    // loaded (after the scene's Awakes, so pools have filled); the queue is warmed at the
+    // start of the next frame, so the frame that shows a screen first (the first frame of
+    // all) is not delayed by the graphics it hides. Not in play.
+    void Warm(Canvas& canvas);
+    void QueueWarm(Canvas& canvas);
 
     void BeginFrame() override;
     void AfterLateUpdate() override;
@@ -126,6 +135,12 @@ private:
     void Visit(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, Group group, bool root,
                CanvasFrame& frame, bool buildDrawLists);
     void Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame);
+    struct Room {
+        size_t vertices = 0, indices = 0, graphics = 0;
+    };
+    // Visit's walk over the whole tree, active or not.
+    void WarmTree(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, bool root,
+                  const CanvasFrame& frame, Room& room);
     bool ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const;
     const CanvasFrame* FrameOf(const RectTransform& element) const;
     void RoutePointers();
@@ -139,6 +154,8 @@ private:
     void EmitFocusRing();
     void SortDrawOrder();
     void HandListsToRenderer();
+    void QueueSceneCanvases();
+    void WarmQueued();
 
     std::vector<Canvas*> canvases_;
     uint64_t nextOrder_ = 0;
@@ -160,6 +177,9 @@ private:
     std::array<bool, 2> fontFailed_{};
     std::map<int, std::shared_ptr<Texture>> roundedRects_;
     TextLayout guiLayout_;
+    int sceneLoadedListener_ = 0;
+    std::vector<Canvas*> sceneCanvases_;  // scratch for the queue after a scene load
+    std::vector<Ref<Canvas>> warmQueue_;
 };
 
 }  // namespace brakmoor

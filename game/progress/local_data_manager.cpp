@@ -153,6 +153,23 @@ void LocalDataManager::Load() {
         UnlockWorld(0);
         SaveSounds();
     }
+    ReserveKeys();
+}
+
+// A level won, a coin or a boss blow saves during play: every key the game writes has its
+// room in the store from here, so those saves take nothing from the heap.
+void LocalDataManager::ReserveKeys() {
+    Prefs& prefs = store();
+    for (const std::string* key : {&keys_.vibLevel, &keys_.soundVol, &keys_.playerLevel, &keys_.worldId, &keys_.platType}) {
+        prefs.Reserve(*key, PrefType::Int);
+    }
+    for (const std::string& key : keys_.upgrade) prefs.Reserve(key, PrefType::Int);
+    prefs.Reserve(kFirstTimeKey, PrefType::Int);
+    prefs.Reserve(keys_.bossHealth, PrefType::Float);
+    for (const std::string* key : {&keys_.playerCredit, &keys_.unlockedWorld, &keys_.pauseTime}) {
+        prefs.Reserve(*key, PrefType::Text);
+    }
+    prefs.Reserve(kPlayerNameKey, PrefType::Text);
 }
 
 int64_t LocalDataManager::LoadCredit() const {

@@ -80,6 +80,7 @@ private:
     void MakeKeys();
     int64_t LoadCredit() const;
     void LoadUpgrades();
+    void ReserveKeys();
     void LogResumeGap() const;
 
     static Ref<LocalDataManager> _instance;

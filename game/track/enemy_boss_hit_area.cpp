@@ -6,6 +6,7 @@
 namespace brakmoor {
 
 void EnemyBossHitArea::Awake() {
+    FlashingHitArea::Awake();
     if (!thisBoss) thisBoss = GetComponentInParent<EnemyBoss>();
 }
 

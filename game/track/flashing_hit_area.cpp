@@ -2,6 +2,10 @@
 
 namespace brakmoor {
 
+void FlashingHitArea::Awake() {
+    if (Renderer* overlay = highlightRenderer.Get()) overlay->material();
+}
+
 void FlashingHitArea::Flash() {
     Renderer* overlay = highlightRenderer.Get();
     if (!overlay) return;

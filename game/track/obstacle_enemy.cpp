@@ -26,6 +26,9 @@ constexpr size_t kExpectedNeighbours = 32;
 
 void ObstacleEnemy::Awake() {
     hits_.reserve(kExpectedNeighbours);
+    // An alert adds the player and the neighbours found; the lists keep their room when cleared.
+    if (SeekBehaviour* seek = playerSeek.Get()) seek->targets.reserve(1);
+    if (SeekBehaviour* seek = obstacleSeek.Get()) seek->targets.reserve(kExpectedNeighbours);
     FindParts();
 }
 

@@ -5,6 +5,7 @@
 namespace brakmoor {
 
 void ObstacleHitArea::Awake() {
+    FlashingHitArea::Awake();
     if (!thisObstacle) thisObstacle = GetComponentInParent<Obstacle>();
 }
 

@@ -62,12 +62,16 @@ void FreeBulletBlock(void* block) {
 
 bool InstallBulletMemory() {
     (void)installed;
-    // A few blocks of every size up front (about 260 KiB): Bullet grows its lists when a
-    // step has more islands, pairs or contacts than any before, and a busier step late in
-    // play then takes them from here, not from the heap.
-    constexpr int kReservedPerClass = 8;
+    // Blocks of every size up front (about 570 KiB): Bullet grows its lists when a step
+    // has more islands, pairs or contacts than any before, and a busier step late in play
+    // then takes them from here, not from the heap. The small sizes (pair algorithms,
+    // manifold arrays) come and go with every new contact, so more of them are kept.
+    constexpr size_t kSmallGranules = 16;  // up to 256 bytes
+    constexpr int kReservedSmall = 128;
+    constexpr int kReservedLarge = 8;
     for (size_t granules = 1; granules < kClasses; ++granules) {
-        for (int i = 0; i < kReservedPerClass; ++i) {
+        const int reserved = granules <= kSmallGranules ? kReservedSmall : kReservedLarge;
+        for (int i = 0; i < reserved; ++i) {
             auto* raw = static_cast<unsigned char*>(::operator new(kHeader + granules * kGranule));
             *reinterpret_cast<uint32_t*>(raw) = static_cast<uint32_t>(granules);
             FreeBulletBlock(raw + kHeader);

@@ -3,7 +3,7 @@
 // reused, larger ones come from operator new. Bullet frees and takes broadphase nodes
 // whenever a proxy moves between its static and moving trees (a pooled body coming
 // back, a static collider moved); with the lists that churn stays off the heap. Blocks
-// on the lists are kept until the process ends; each size starts with a few reserved.
+// on the lists are kept until the process ends; each size starts with some reserved.
 // Bullet runs on the game thread only.
 
 #include <cstddef>

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brakmoor {
 
@@ -64,6 +65,19 @@ public:
     }
 };
 
+// The broadphase's pair cache doubles its arrays (and rehashes) when a step has more
+// overlapping pairs than any before. Adding and removing this many stand-in pairs at
+// start leaves the room in place (a power of two, as the cache's hashing needs).
+void ReservePairs(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(pairs) * 2);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (size_t i = 0; i < proxies.size(); i += 2) cache.addOverlappingPair(&proxies[i], &proxies[i + 1]);
+    for (size_t i = 0; i < proxies.size(); i += 2) cache.removeOverlappingPair(&proxies[i], &proxies[i + 1], &dispatcher);
+}
+
 }  // namespace
 
 BodyRecord::BodyRecord()
@@ -83,6 +97,8 @@ PhysicsBackend::PhysicsBackend(float fixedDeltaTime) : fixedDeltaTime_(fixedDelt
                                                        configuration_.get());
     // Static colliders only move when their transform does; the sync updates them then.
     world_->setForceUpdateAllAabbs(false);
+    constexpr int kReservedPairs = 1024;
+    ReservePairs(*broadphase_->getOverlappingPairCache(), *dispatcher_, kReservedPairs);
     filter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     colliders_.reserve(512);
@@ -261,11 +277,18 @@ void PhysicsBackend::AddObject(btCollisionObject& object, ColliderRecord& record
         object.setWorldTransform(ColliderPoseFromTransform(record));
         world_->addCollisionObject(&object, -1, -1);
         record.objectInWorld = true;
+        RoomForCandidates();
     }
     // Static colliders sleep: they wake nothing, and their bounds are refreshed by the
     // sync when they move. Triggers riding a body stay awake so that Bullet tests them
     // against sleeping and static colliders too.
     object.forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
+void PhysicsBackend::RoomForCandidates() {
+    // A query's candidates are at most every object in the world.
+    const auto objects = static_cast<size_t>(world_->getNumCollisionObjects());
+    if (candidates_.capacity() < objects) candidates_.reserve(std::max(objects, candidates_.capacity() * 2));
 }
 
 void PhysicsBackend::Bind(ColliderRecord& record) {
@@ -366,6 +389,7 @@ void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
         body.setCollisionShape(&record->empty);
         body.setMassProps(1.0f, btVector3(0.1f, 0.1f, 0.1f));
         world_->addRigidBody(&body, -1, -1);
+        RoomForCandidates();
         rigidbody.SetPhysicsSlot(static_cast<int>(slot));
     }
     if (record->live) return;

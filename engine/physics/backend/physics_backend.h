@@ -212,6 +212,8 @@ private:
     btTransform ColliderPoseFromTransform(const ColliderRecord& record) const;
     physics_detail::Primitive WorldPrimitive(const ColliderRecord& record) const;
     void AddObject(btCollisionObject& object, ColliderRecord& record);
+    // Room in the query candidates for every object in the world (grown at load, as objects come).
+    void RoomForCandidates();
     void RemovePairs(btCollisionObject& object);
     void RefreshPairs(btCollisionObject& object);
     void WriteBack();

@@ -1,5 +1,5 @@
-// Reads of the preference store, saves once SQLite has its block, and small BigInt
-// arithmetic during play touch no heap.
+// Reads of the preference store, saves once SQLite has its block (a reserved key's first
+// one too), and small BigInt arithmetic during play touch no heap.
 #include "engine/platform/big_int.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/sqlite_arena.h"
@@ -53,17 +53,33 @@ TEST(PlatformAllocations, BigIntArithmeticOnGameSizedValuesDoesNotAllocate) {
     EXPECT_GT(total.Sign(), 0);
 }
 
+// A store file of this test's own, beside the others of the run.
+std::string StorePath(std::string_view name) {
+    return (std::filesystem::temp_directory_path() /
+            ("brakmoor-" + std::string(name) + "-" + std::to_string(::getpid()) + ".db"))
+        .string();
+}
+
+// Saves until SQLite's statements, caches and lists are at their size.
+void WarmSaves(Prefs& prefs) {
+    for (int i = 0; i < 20; ++i) {
+        prefs.SetInt("com.brakmoor.game.PlayerCredit", i);
+        ASSERT_TRUE(prefs.Save());
+    }
+}
+
+void RemoveStore(const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::remove(path + "-journal");
+}
+
 TEST(PlatformAllocations, SavesTakeNothingFromTheHeapOnceSqliteHasItsBlock) {
     ASSERT_TRUE(SqliteArena::Install());
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("brakmoor-arena-" + std::to_string(::getpid()) + ".db")).string();
+    const std::string path = StorePath("arena");
     {
         Prefs prefs;
         ASSERT_TRUE(prefs.Open(path));
-        for (int i = 0; i < 20; ++i) {  // statements, caches and lists at their size
-            prefs.SetInt("com.brakmoor.game.PlayerCredit", i);
-            ASSERT_TRUE(prefs.Save());
-        }
+        ASSERT_NO_FATAL_FAILURE(WarmSaves(prefs));
         const SqliteArena::Stats before = SqliteArena::stats();
         AllocationCount count;
         for (int i = 0; i < 100; ++i) {
@@ -79,8 +95,32 @@ TEST(PlatformAllocations, SavesTakeNothingFromTheHeapOnceSqliteHasItsBlock) {
     Prefs reopened;
     ASSERT_TRUE(reopened.Open(path));
     EXPECT_EQ(reopened.GetInt("com.brakmoor.game.PlayerCredit", 0), 1099);
-    std::filesystem::remove(path);
-    std::filesystem::remove(path + "-journal");
+    RemoveStore(path);
+}
+
+TEST(PlatformAllocations, AReservedKeysFirstSetAndSaveTakeNothingFromTheHeap) {
+    ASSERT_TRUE(SqliteArena::Install());
+    const std::string path = StorePath("reserve");
+    {
+        Prefs prefs;
+        ASSERT_TRUE(prefs.Open(path));
+        ASSERT_NO_FATAL_FAILURE(WarmSaves(prefs));
+        prefs.Reserve("com.brakmoor.game.PlayerLevel", PrefType::Int);
+        prefs.Reserve("com.brakmoor.game.bossHealth", PrefType::Float);
+        prefs.Reserve("com.brakmoor.game.pauseTime", PrefType::Text);
+        AllocationCount count;
+        prefs.SetInt("com.brakmoor.game.PlayerLevel", 1);
+        prefs.SetFloat("com.brakmoor.game.bossHealth", 0.25f);
+        prefs.SetString("com.brakmoor.game.pauseTime", "2027-01-02 17:30:00 UTC");
+        EXPECT_TRUE(prefs.Save());
+        EXPECT_EQ(count.Stop(), 0);
+    }
+    Prefs reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    EXPECT_EQ(reopened.GetInt("com.brakmoor.game.PlayerLevel", 0), 1);
+    EXPECT_EQ(reopened.GetFloat("com.brakmoor.game.bossHealth", 1.0f), 0.25f);
+    EXPECT_EQ(reopened.GetString("com.brakmoor.game.pauseTime"), "2027-01-02 17:30:00 UTC");
+    RemoveStore(path);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace brakmoor {
@@ -201,6 +202,36 @@ TEST_F(PrefsTest, DeleteThenSetKeepsTheNewValue) {
     ASSERT_TRUE(prefs.Save());
     Prefs restarted(path);
     EXPECT_EQ(restarted.GetString("a"), "again");
+}
+
+TEST_F(PrefsTest, AReservedKeyStaysAbsentUntilSetAndKeepsItsRoomThroughADelete) {
+    {
+        Prefs prefs(path);
+        prefs.SetInt("kept", 7);
+        ASSERT_TRUE(prefs.Save());
+        prefs.Reserve("kept", PrefType::Int);
+        prefs.Reserve("later", PrefType::Text);
+        EXPECT_FALSE(prefs.HasKey("later"));
+        EXPECT_EQ(prefs.TypeOf("later"), std::nullopt);
+        EXPECT_EQ(prefs.GetString("later", "none"), "none");
+        EXPECT_EQ(prefs.keyCount(), 1u);
+        EXPECT_EQ(prefs.SortedKeys(), std::vector<std::string>{"kept"});
+        EXPECT_EQ(prefs.GetInt("kept"), 7) << "reserving a stored key keeps its value";
+        EXPECT_FALSE(prefs.hasUnsavedChanges());
+        ASSERT_TRUE(prefs.Save());
+        Prefs reopened(path);
+        EXPECT_FALSE(reopened.HasKey("later")) << "an unset reserved key is never written";
+
+        prefs.SetString("later", "12345678901234567890");
+        prefs.DeleteKey("kept");
+        ASSERT_TRUE(prefs.Save());
+        prefs.SetInt("kept", 8);  // its room survived the delete's save
+        ASSERT_TRUE(prefs.Save());
+    }
+    Prefs restarted(path);
+    EXPECT_EQ(restarted.GetString("later"), "12345678901234567890");
+    EXPECT_EQ(restarted.GetInt("kept"), 8);
+    EXPECT_EQ(restarted.keyCount(), 2u);
 }
 
 TEST_F(PrefsTest, DeleteAllThenSetsIsOneChange) {

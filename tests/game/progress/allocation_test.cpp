@@ -1,6 +1,7 @@
 // What runs during play must not touch the heap: the short text of hit points, damage
-// and coins, and the level-value routine after a won level.
+// and coins, the level-value routine after a won level, and the saves of a first win.
 
+#include "engine/platform/prefs.h"
 #include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
@@ -49,6 +50,24 @@ TEST(PlayAllocationsRoutine, LevelValuesAfterAWinAllocateNothing) {
     game.Step(3);
     EXPECT_EQ(count.Stop(), 0);
     EXPECT_EQ(flow->levelValues.bossEnemyHealth, GamePlayManager::ValueForLevel(300, 13));
+}
+
+TEST(PlayAllocationsSaves, TheFirstWinsSavesOnAFreshStoreAllocateNothing) {
+    GameHarness game({.scene = "startup"});
+    LocalDataManager* data = LocalDataManager::Instance();
+    ASSERT_NE(data, nullptr);
+    Prefs store;
+    store.OpenInMemory();
+    data->UseStore(store);
+    data->Load();
+    const size_t keysAtLoad = store.keyCount();
+    AllocationCount count;
+    data->SetBossHealth(0.5f);  // a boss blow
+    data->SetLevel(1);          // the level won
+    data->SaveCredits();        // its reward
+    EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(store.keyCount(), keysAtLoad + 3) << "three keys the fresh store did not have";
+    EXPECT_EQ(LocalDataManager::GetPlayerData()->playerLevel, 1);
 }
 
 }  // namespace
