@@ -4,7 +4,7 @@
 #include "engine/data/disk_cache.h"
 
 #include <cmath>
-#include <cstring>
+#include <span>
 
 namespace brakmoor {
 namespace {
@@ -48,15 +48,15 @@ std::shared_ptr<AudioClip> RenderRecipeCached(const SynthRecipe& recipe, const s
     static const uint64_t fingerprint = SynthFingerprint();
     const uint64_t key = DiskCache::Hash(text.data(), text.size(), fingerprint);
     const int64_t frames = std::max<int64_t>(1, std::llround(static_cast<double>(recipe.length) * recipe.sampleRate));
-    std::vector<uint8_t> bytes;
-    if (cache.Read("synth", key, bytes) && bytes.size() == static_cast<size_t>(frames) * sizeof(float)) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = recipe.name;
-        clip->frequency = recipe.sampleRate;
-        clip->channels = 1;
-        clip->samples.resize(static_cast<size_t>(frames));
-        std::memcpy(clip->samples.data(), bytes.data(), bytes.size());
-        return clip;
+    auto cached = std::make_shared<AudioClip>();
+    cached->samples.resize(static_cast<size_t>(frames));
+    const std::span<uint8_t> into(reinterpret_cast<uint8_t*>(cached->samples.data()),
+                                  cached->samples.size() * sizeof(float));
+    if (cache.ReadInto("synth", key, into)) {
+        cached->name = recipe.name;
+        cached->frequency = recipe.sampleRate;
+        cached->channels = 1;
+        return cached;
     }
     auto clip = std::make_shared<AudioClip>(RenderRecipe(recipe));
     const auto* data = reinterpret_cast<const uint8_t*>(clip->samples.data());

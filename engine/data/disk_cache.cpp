@@ -21,9 +21,17 @@ DiskCache& DiskCache::Global() {
 }
 
 uint64_t DiskCache::Hash(const void* data, size_t size, uint64_t seed) {
+    constexpr uint64_t kPrime = 1099511628211ull;
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint64_t hash = seed;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * kPrime;
+        hash ^= hash >> 29;  // the multiply only carries upwards: fold the high bits back
+    }
+    for (; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
     return hash;
 }
 
@@ -40,24 +48,44 @@ bool DiskCache::Read(std::string_view kind, uint64_t key, std::vector<uint8_t>& 
     return false;
 }
 
-bool DiskCache::ReadFile(const std::string& path, uint64_t key, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+namespace {
+
+// Opens an entry and checks its header; the stream is left at the payload.
+bool OpenEntry(const std::string& path, uint64_t key, std::ifstream& in, uint64_t& length) {
+    in.open(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
     const std::streamoff size = in.tellg();
     constexpr std::streamoff kHeader = sizeof kMagic + sizeof key + sizeof(uint64_t);
     if (size < kHeader) return false;
     in.seekg(0);
     char magic[sizeof kMagic];
-    uint64_t storedKey = 0, length = 0;
+    uint64_t storedKey = 0;
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(&storedKey), sizeof storedKey);
     in.read(reinterpret_cast<char*>(&length), sizeof length);
-    if (!in || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || storedKey != key ||
-        length != static_cast<uint64_t>(size - kHeader)) {
-        return false;
-    }
+    return in && std::memcmp(magic, kMagic, sizeof kMagic) == 0 && storedKey == key &&
+           length == static_cast<uint64_t>(size - kHeader);
+}
+
+}  // namespace
+
+bool DiskCache::ReadFile(const std::string& path, uint64_t key, std::vector<uint8_t>& bytes) {
+    std::ifstream in;
+    uint64_t length = 0;
+    if (!OpenEntry(path, key, in, length)) return false;
     bytes.resize(static_cast<size_t>(length));
     return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length)));
+}
+
+bool DiskCache::ReadInto(std::string_view kind, uint64_t key, std::span<uint8_t> out) const {
+    for (const std::string* directory : {&directory_, &shipped_}) {
+        if (directory->empty()) continue;
+        std::ifstream in;
+        uint64_t length = 0;
+        if (!OpenEntry(PathFor(*directory, kind, key), key, in, length) || length != out.size()) continue;
+        if (in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size()))) return true;
+    }
+    return false;
 }
 
 void DiskCache::Write(std::string_view kind, uint64_t key, std::span<const uint8_t> bytes) const {

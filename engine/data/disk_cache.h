@@ -33,7 +33,11 @@ public:
     // is only a cache.
     void Write(std::string_view kind, uint64_t key, std::span<const uint8_t> bytes) const;
 
-    // FNV-1a, for keys.
+    // Like Read, straight into a buffer of the size the caller expects (no copy); false,
+    // with the buffer's contents undefined, on a miss or an entry of another size.
+    bool ReadInto(std::string_view kind, uint64_t key, std::span<uint8_t> out) const;
+
+    // FNV-1a over 8-byte words (a font file is hashed at every start), for keys.
     static uint64_t Hash(const void* data, size_t size, uint64_t seed = 1469598103934665603ull);
 
 private:

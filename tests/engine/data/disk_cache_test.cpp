@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -86,6 +87,36 @@ TEST_F(DiskCacheTest, ABrokenShippedEntryIsAMiss) {
     cache.SetShippedDirectory(temp.root() + "/shipped");
     std::vector<uint8_t> read;
     EXPECT_FALSE(cache.Read("thing", 42, read));
+}
+
+TEST_F(DiskCacheTest, ReadIntoTakesOnlyAnEntryOfTheExpectedSize) {
+    cache.Write("thing", 42, bytes);
+    std::vector<uint8_t> exact(bytes.size()), shorter(bytes.size() - 1), longer(bytes.size() + 1);
+    EXPECT_TRUE(cache.ReadInto("thing", 42, exact));
+    EXPECT_EQ(exact, bytes);
+    EXPECT_FALSE(cache.ReadInto("thing", 42, shorter));
+    EXPECT_FALSE(cache.ReadInto("thing", 42, longer));
+    EXPECT_FALSE(cache.ReadInto("thing", 43, exact));
+
+    DiskCache shippedOnly;  // the shipped directory answers here too
+    shippedOnly.SetShippedDirectory(temp.root() + "/cache");
+    std::vector<uint8_t> again(bytes.size());
+    EXPECT_TRUE(shippedOnly.ReadInto("thing", 42, again));
+    EXPECT_EQ(again, bytes);
+}
+
+TEST(DiskCacheHash, EveryByteOfTheInputCounts) {
+    const std::string base = "0123456789abcdefXYZ";  // two whole words and a tail
+    std::vector<uint64_t> seen{DiskCache::Hash(base.data(), base.size())};
+    for (size_t at : {size_t{0}, size_t{7}, size_t{8}, size_t{15}, size_t{16}, size_t{18}}) {
+        std::string changed = base;
+        changed[at] ^= 0x40;
+        seen.push_back(DiskCache::Hash(changed.data(), changed.size()));
+    }
+    seen.push_back(DiskCache::Hash(base.data(), base.size() - 1));
+    seen.push_back(DiskCache::Hash(base.data(), base.size(), 7));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end()) << "no two inputs share a key";
 }
 
 TEST_F(DiskCacheTest, WithoutADirectoryNothingIsKept) {
