@@ -15,7 +15,7 @@ void AddSubtree(GameObject& object, uint32_t parent, ActivationPlan& plan) {
             plan.components.push_back({component, &component->GetType()});
         }
     }
-    plan.objects.push_back({&object, object.handle(), parent, 0, first,
+    plan.objects.push_back({&object, object.transform(), object.handle(), parent, 0, first,
                             static_cast<uint32_t>(plan.components.size()) - first});
     const Transform& transform = *object.transform();
     for (int i = 0; i < transform.childCount(); ++i) AddSubtree(*transform.GetChild(i)->gameObject(), at, plan);

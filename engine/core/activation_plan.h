@@ -14,11 +14,13 @@ namespace brakmoor {
 
 class Component;
 class GameObject;
+class Transform;
 class TypeInfo;
 
 struct ActivationPlan {
     struct Entry {
         GameObject* object;
+        Transform* transform;
         Handle handle;        // tells whether the object still lives after a callback
         uint32_t parent;      // entry of the parent (the root's is 0, unused)
         uint32_t end;         // one past the last entry of its subtree

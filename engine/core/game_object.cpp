@@ -58,7 +58,23 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PlanActivation() {
-    if (!plan_) plan_ = std::make_unique<ActivationPlan>();
+    if (plan_) return;
+    plan_ = std::make_unique<ActivationPlan>();
+    transform_->planned_ = true;
+}
+
+bool GameObject::MarkPlannedSubtreeDirty() {
+    if (!plan_ || !plan_->built || plan_->structure != structure_) return false;
+    const auto& entries = plan_->objects;
+    constexpr size_t kAhead = 4;  // as in SwitchByPlan: the transforms lie anywhere
+    for (size_t i = 0; i < kAhead && i < entries.size(); ++i) __builtin_prefetch(entries[i].transform, 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i + kAhead < entries.size()) __builtin_prefetch(entries[i + kAhead].transform, 1);
+        Transform& transform = *entries[i].transform;
+        transform.dirty_ = true;
+        ++transform.version_;
+    }
+    return true;
 }
 
 void GameObject::StructureChanged() {

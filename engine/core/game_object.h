@@ -113,6 +113,8 @@ private:
     void ResumeLive(size_t entry, bool active, World& world);
     // A child or component came or went here: plans of this object and its ancestors are stale.
     void StructureChanged();
+    // Marks every transform of the subtree from a plan still true; false when there is none.
+    bool MarkPlannedSubtreeDirty();
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     // Each returns whether it ran a callback, which may have changed anything.

@@ -97,9 +97,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 void Transform::MarkDirty() {
+    if (planned_ && gameObject()->MarkPlannedSubtreeDirty()) return;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     ++version_;
-    for (Transform* child : children_) child->MarkDirty();
+    for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 
 Vector3 Transform::localEulerAngles() const { return Math::EulerAngles(localRotation_); }
@@ -120,8 +125,12 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(M
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.0f), localScale_);
+        // Translate * rotate * scale, written out: the same numbers without two matrix products.
+        Matrix4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vector4(localPosition_, 1.0f);
         if (parent_) {
             world_ = parent_->localToWorldMatrix() * local;
             worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);

@@ -73,8 +73,13 @@ private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void Detach();
 
+    // First, next to the object pointer: marking a subtree dirty touches one line each.
+    mutable bool dirty_ = true;
+    bool planned_ = false;  // its object keeps an activation plan, which lists the subtree
+    uint32_t version_ = 0;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1.0f};
@@ -82,8 +87,6 @@ private:
     std::vector<Transform*, RecycledAllocator<Transform*>> children_;
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    uint32_t version_ = 0;
 };
 
 }  // namespace brakmoor

@@ -86,8 +86,9 @@ void Platform::FillSpots(float _obsChance) {
         const Transform& at = *spot->transform();
         GameObject* obstacle = pool ? pool->Take(at.position(), at.rotation()) : nullptr;
         if (!obstacle) continue;
-        spawnedObsList.push_back({obstacle, pool, spot->thisType});
-        if (Obstacle* item = obstacle->GetComponent<Obstacle>()) item->OnSpawn(this);
+        Obstacle* item = obstacle->GetComponent<Obstacle>();
+        spawnedObsList.push_back({obstacle, pool, spot->thisType, item});
+        if (item) item->OnSpawn(this);
     }
     for (const Ref<CoinPos>& spot : coinPosArray) {
         if (!spot) continue;
@@ -95,8 +96,9 @@ void Platform::FillSpots(float _obsChance) {
         const Transform& at = *spot->transform();
         GameObject* group = pool ? pool->Take(at.position(), at.rotation()) : nullptr;
         if (!group) continue;
-        spawnedCoinList.push_back({group, pool, ObstacleType::StaticObstacle});
-        if (CoinGroup* item = group->GetComponent<CoinGroup>()) item->OnSpawn();
+        CoinGroup* item = group->GetComponent<CoinGroup>();
+        spawnedCoinList.push_back({group, pool, ObstacleType::StaticObstacle, item});
+        if (item) item->OnSpawn();
     }
 }
 
@@ -111,7 +113,7 @@ template <class Item>
 void Platform::HandBack(const Placed& placed, void (Item::*release)()) {
     GameObject* object = placed.object.Get();
     if (!object) return;
-    if (Item* item = object->GetComponent<Item>()) (item->*release)();
+    if (Item* item = static_cast<Item*>(placed.item.Get())) (item->*release)();
     if (placed.pool) placed.pool->Release(object);  // refused when it went back already
 }
 

@@ -28,6 +28,7 @@ public:
         Ref<GameObject> object;
         Ref<TypedPool> pool;
         ObstacleType type = ObstacleType::StaticObstacle;
+        Ref<Component> item;  // its Obstacle or CoinGroup, found once when placed
     };
 
     int platformType = 0;

@@ -129,6 +129,7 @@ PhysicsBackend::~PhysicsBackend() {
 }
 
 void PhysicsBackend::ApplySettings() {
+    CloseLiveHoles();
     world_->setGravity(ToBullet(settings_.gravity));
     for (BodyRecord* body : liveBodies_) {
         ApplyBodyProps(*body);
@@ -206,6 +207,7 @@ void PhysicsBackend::ColliderEnabled(Collider& collider) {
     record->versionKnown = false;
     record->isTrigger = collider.isTrigger();
     record->layer = collider.gameObject()->layer();
+    record->liveIndex = static_cast<int>(liveColliders_.size());
     liveColliders_.push_back(record);
     bindingsDirty_ = true;
 }
@@ -226,7 +228,23 @@ void PhysicsBackend::ColliderDisabled(Collider& collider) {
     if (record->objectInWorld) RemovePairs(record->object);
     Unlink(*record);
     record->bindingDirty = true;
-    EraseValue(liveColliders_, record);
+    if (record->liveIndex >= 0) {
+        liveColliders_[static_cast<size_t>(record->liveIndex)] = nullptr;
+        record->liveIndex = -1;
+        ++liveHoles_;
+    }
+}
+
+void PhysicsBackend::CloseLiveHoles() {
+    if (liveHoles_ == 0) return;
+    size_t kept = 0;
+    for (ColliderRecord* record : liveColliders_) {
+        if (!record) continue;
+        record->liveIndex = static_cast<int>(kept);
+        liveColliders_[kept++] = record;
+    }
+    liveColliders_.resize(kept);
+    liveHoles_ = 0;
 }
 
 void PhysicsBackend::ColliderDestroyed(Collider& collider) {
@@ -410,6 +428,7 @@ void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
     rigidbody.ClearPendingVelocities();
     liveBodies_.push_back(record);
     // Colliders below it now belong to it.
+    CloseLiveHoles();
     for (ColliderRecord* collider : liveColliders_) {
         if (collider->owner->transform()->IsChildOf(rigidbody.transform())) {
             collider->bindingDirty = true;
@@ -660,6 +679,7 @@ void PhysicsBackend::RefreshPairs(btCollisionObject& object) {
 // ---- step ----
 
 void PhysicsBackend::Sync() {
+    CloseLiveHoles();
     for (size_t i = 0; i < liveColliders_.size(); ++i) {
         ColliderRecord& record = *liveColliders_[i];
         const int layer = record.owner->gameObject()->layer();

@@ -60,6 +60,7 @@ struct ColliderRecord {
     btTransform localToBody = btTransform::getIdentity();
     uint32_t transformVersion = 0;
     bool versionKnown = false;
+    int liveIndex = -1;  // its place in the live list while live
 };
 
 struct BodyRecord {
@@ -186,7 +187,7 @@ public:
     bool ShouldPair(const btCollisionObject* a, const btCollisionObject* b) const;
 
     // Counts for tests and benchmarks.
-    size_t liveColliderCount() const { return liveColliders_.size(); }
+    size_t liveColliderCount() const { return liveColliders_.size() - liveHoles_; }
     size_t touchingPairCount() const { return previous_.size(); }
     int objectsInWorld() const { return world_->getNumCollisionObjects(); }
 
@@ -255,7 +256,11 @@ private:
     std::vector<uint32_t> freeColliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<uint32_t> freeBodies_;
+    // A collider leaving leaves a hole (no search, no shift: pooled objects come and go
+    // by the dozen), closed before the list is next walked, so its order is kept.
     std::vector<ColliderRecord*> liveColliders_;
+    size_t liveHoles_ = 0;
+    void CloseLiveHoles();
     std::vector<BodyRecord*> liveBodies_;
     bool bindingsDirty_ = false;
 

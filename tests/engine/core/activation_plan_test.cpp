@@ -169,5 +169,36 @@ TEST(PlannedSwitchOrder, PlainCaseCallsEachLiveComponentOncePerSwitch) {
                                                        "c1 on live live"}));
 }
 
+void CollectTransforms(Transform& at, std::vector<Transform*>& out) {
+    out.push_back(&at);
+    for (int i = 0; i < at.childCount(); ++i) CollectTransforms(*at.GetChild(i), out);
+}
+
+// A planned root marks its subtree from the plan: every transform below follows and counts
+// the change, also right after the tree changed (the plan is then stale and not used).
+TEST(PlannedMove, MovingThePlannedRootMovesAndCountsEveryTransformBelow) {
+    GameHarness game;
+    GameObject* root = BuildTree();
+    root->PlanActivation();
+    root->SetActive(false);  // builds the plan
+    Named("a1")->transform()->SetLocalPosition({1, 0, 0});
+    for (const Vector3 move : {Vector3(0, 0, 5), Vector3(2, 0, 5)}) {
+        if (move.x != 0) Add("d", Named("a1"));  // stale plan on the second move
+        std::vector<Transform*> all;
+        CollectTransforms(*root->transform(), all);
+        std::vector<Vector3> before;
+        std::vector<uint32_t> versions;
+        for (const Transform* t : all) {
+            before.push_back(t->position());
+            versions.push_back(t->version());
+        }
+        root->transform()->SetPosition(root->transform()->position() + move);
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_GT(all[i]->version(), versions[i]) << all[i]->name();
+            EXPECT_EQ(all[i]->position(), before[i] + move) << all[i]->name();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace brakmoor

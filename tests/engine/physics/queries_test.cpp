@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -253,6 +256,36 @@ TEST(Queries, HitsOnBodiesNameTheBodyTransform) {
     EXPECT_EQ(hit.collider->gameObject(), part);
     EXPECT_EQ(hit.rigidbody.Get(), body->GetComponent<Rigidbody>());
     EXPECT_EQ(hit.transform(), body->transform());
+}
+
+// Pooled objects leave and rejoin the live colliders by the dozen; whatever the order,
+// a query finds exactly those switched on, with or without a step between.
+TEST(LiveColliders, SwitchedOffAndOnInAnyOrderAreFoundExactlyWhileOn) {
+    GameHarness game;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        boxes.push_back(MakeObject("Box" + std::to_string(i), {static_cast<float>(i) * 3.0f, 0, 0}, BodyKind::None));
+        AddBox(boxes.back(), Vector3(1.0f));
+    }
+    game.Step();
+    const auto found = [] {
+        std::vector<Collider*> hits;
+        Physics::OverlapSphere({10.5f, 0, 0}, 20.0f, hits);
+        std::vector<std::string> names;
+        for (const Collider* hit : hits) names.push_back(hit->gameObject()->name());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (int i : {6, 1, 4}) boxes[static_cast<size_t>(i)]->SetActive(false);
+    EXPECT_EQ(found(), (std::vector<std::string>{"Box0", "Box2", "Box3", "Box5", "Box7"}));
+    boxes[4]->SetActive(true);
+    boxes[0]->SetActive(false);
+    boxes[1]->SetActive(true);
+    boxes[7]->SetActive(false);
+    game.Step();
+    EXPECT_EQ(found(), (std::vector<std::string>{"Box1", "Box2", "Box3", "Box4", "Box5"}));
+    for (GameObject* box : boxes) box->SetActive(true);
+    EXPECT_EQ(found().size(), 8u);
 }
 
 }  // namespace
