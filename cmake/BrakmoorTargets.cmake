@@ -10,10 +10,10 @@ function(brakmoor_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
     # At -O3 GCC 12 invents null paths through inlined, already-checked references (a Ref
     # tested, then read again) and overlaps in inlined string appends (its known -Wrestrict
-    # bug). The dev build keeps both errors, and its sanitizers trap the real faults at run
-    # time; the optimised build only reports them.
+    # bug). The dev build keeps both as errors, and its sanitizers trap the real faults at run
+    # time; in the optimised build they are only noise (about 140 lines), so it drops them.
     target_compile_options(${target} PRIVATE
-      $<$<CONFIG:Release>:-Wno-error=null-dereference -Wno-error=restrict>)
+      $<$<CONFIG:Release>:-Wno-null-dereference -Wno-restrict>)
   endif()
 endfunction()
 
