@@ -99,6 +99,11 @@ PhysicsBackend::PhysicsBackend(float fixedDeltaTime) : fixedDeltaTime_(fixedDelt
     world_->setForceUpdateAllAabbs(false);
     constexpr int kReservedPairs = 1024;
     ReservePairs(*broadphase_->getOverlappingPairCache(), *dispatcher_, kReservedPairs);
+    // The broadphase walks its trees with stacks that double when a walk goes deeper than
+    // any before (more objects in the world); room from the start keeps that off the heap.
+    constexpr int kStackRoom = 1024;
+    for (btDbvt& set : broadphase_->m_sets) set.m_stkStack.reserve(kStackRoom);
+    for (int i = 0; i < broadphase_->m_rayTestStacks.size(); ++i) broadphase_->m_rayTestStacks[i].reserve(kStackRoom);
     filter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     colliders_.reserve(512);

@@ -210,6 +210,21 @@ TEST(BulletBlockers, OpenOneByOneNearestFirstAndNothingWhenAllAreOpen) {
     ambush->DisableBulletBlocker(soldier);  // none left: nothing happens
 }
 
+// The spawner keeps startPlatformCount + 1 segments out and takes the next before the
+// oldest goes back, so each kind's pool holds one more: a run of one kind never grows it.
+TEST(ShippedPools, EachSegmentKindHoldsAllTheSpawnerCanHaveOutAtOnce) {
+    TrackWorld world;
+    const int most = world.spawner()->startPlatformCount + 2;
+    for (const auto* kinds : {&world.pools()->junglePoolArray, &world.pools()->desertPoolArray,
+                              &world.pools()->desert2PoolArray}) {
+        ASSERT_FALSE(kinds->empty());
+        for (const Ref<PlatformPool>& pool : *kinds) {
+            ASSERT_TRUE(pool);
+            EXPECT_GE(pool->instanceCount(), most) << pool->gameObject()->name();
+        }
+    }
+}
+
 // A shipped pool of real enemies, emptied: each request beyond it makes one more and logs
 // the line once; all of them go back once.
 TEST(ShippedPools, AnEmptiedPoolGrowsByOneAndLogsItsLineOncePerGrowth) {
