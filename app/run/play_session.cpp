@@ -31,6 +31,7 @@ PlaySession::PlaySession(Engine& engine, Options options)
 
 void PlaySession::BeginFrame() {
     allocationsAtStart_ = HeapCounter::allocations();
+    driverAllocationsAtStart_ = HeapCounter::driverAllocations();
     cpuAtStart_ = ThreadCpuMs();
     wallAtStart_ = WallMs();
 }
@@ -42,7 +43,8 @@ void PlaySession::EndFrame(double renderCpuMs) {
     if (bot_) bot_->Step(*view_);
     // What the frame, the view and the bot's touches cost, as one frame of play.
     const int64_t allocations = HeapCounter::allocations() - allocationsAtStart_;
-    report_.AddFrame(*view_, simMs, frameMs, allocations, engine_.time().time);
+    const int64_t driverAllocations = HeapCounter::driverAllocations() - driverAllocationsAtStart_;
+    report_.AddFrame(*view_, simMs, frameMs, allocations, engine_.time().time, driverAllocations);
     if (!options_.report.empty()) LogMemoryEveryMinute();
 }
 
@@ -65,6 +67,13 @@ bool PlaySession::ShouldStop() const {
 bool PlaySession::sceneLoadFailed() const { return engine_.scenes().failedLoads() > 0; }
 
 bool PlaySession::Finish() {
+    const RunReport::Tally& tally = report_.tally();
+    if (tally.playFrames > 0 && tally.playDriverAllocations > 0) {
+        Log::Info("GL driver: {} allocations of its own in the {} counted frames ({:.1f} a frame), outside "
+                  "heap_allocs_per_play_frame",
+                  tally.playDriverAllocations, tally.playFrames,
+                  static_cast<double>(tally.playDriverAllocations) / static_cast<double>(tally.playFrames));
+    }
     if (options_.report.empty()) return true;
     std::string error;
     if (report_.Write(options_.report, error)) return true;

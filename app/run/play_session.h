@@ -55,6 +55,7 @@ private:
     double cpuAtStart_ = 0;
     double wallAtStart_ = 0;
     int64_t allocationsAtStart_ = 0;
+    int64_t driverAllocationsAtStart_ = 0;
     int64_t loggedMinute_ = 0;
 };
 

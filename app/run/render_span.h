@@ -1,9 +1,11 @@
 #pragma once
 // Times the renderer inside a frame: two markers in the engine's frame loop, one added
 // before the RenderSystem and one after it, read the game thread's CPU clock around
-// its Render step, so a frame's simulation time is its time without drawing.
+// its Render step, so a frame's simulation time is its time without drawing, and mark
+// the GL driver's own allocations in between.
 
 #include "app/run/cpu_clock.h"
+#include "app/run/heap_counter.h"
 #include "engine/core/engine_system.h"
 
 namespace brakmoor {
@@ -17,11 +19,20 @@ public:
 
 private:
     struct Marker final : EngineSystem {
-        void Render() override { at = ThreadCpuMs(); }
+        explicit Marker(bool opensSpan) : opens(opensSpan) {}
+        void Render() override {
+            at = ThreadCpuMs();
+            if (opens) {
+                HeapCounter::EnterDriver();
+            } else {
+                HeapCounter::LeaveDriver();
+            }
+        }
+        bool opens;
         double at = 0;
     };
-    Marker open_;
-    Marker close_;
+    Marker open_{true};
+    Marker close_{false};
 };
 
 }  // namespace brakmoor

@@ -23,7 +23,7 @@ double PeakRssMb() {
 }  // namespace
 
 void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int64_t allocations,
-                         double gameSeconds) {
+                         double gameSeconds, int64_t driverAllocations) {
     ++tally_.frames;
     tally_.gameSeconds = gameSeconds;
     sim_.Add(simMs);
@@ -53,6 +53,7 @@ void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int
     const bool playing = view.runOn && !view.soldierDown && !view.popupUp && (!view.bossFight || view.bossAlive);
     if (playing && tally_.levelsWon > 0) {
         tally_.playAllocations += allocations;
+        tally_.playDriverAllocations += driverAllocations;
         ++tally_.playFrames;
     }
     last_ = view;

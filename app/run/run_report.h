@@ -33,13 +33,16 @@ public:
         int64_t upgradesBought = 0;
         int64_t bossFightsWon = 0;
         int64_t playAllocations = 0;
+        // The GL driver's own blocks in the same frames, kept out of the figure above.
+        int64_t playDriverAllocations = 0;
         int64_t playFrames = 0;
     };
 
     explicit RunReport(uint64_t seed) : seed_(seed) {}
 
     // One frame: its cost, the allocations made in it and what the screen showed after it.
-    void AddFrame(const PlayView& view, double simMs, double frameMs, int64_t allocations, double gameSeconds);
+    void AddFrame(const PlayView& view, double simMs, double frameMs, int64_t allocations, double gameSeconds,
+                  int64_t driverAllocations = 0);
 
     const Tally& tally() const { return tally_; }
     // The JSON text, with the memory figures read now.
