@@ -62,7 +62,8 @@ void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int
 std::string RunReport::ToJson() const {
     const std::string perFrame =
         tally_.playFrames > 0
-            ? fmt::format("{:.4f}", static_cast<double>(tally_.playAllocations) / static_cast<double>(tally_.playFrames))
+            // Enough digits that one allocation in a long run still shows.
+            ? fmt::format("{:.7f}", static_cast<double>(tally_.playAllocations) / static_cast<double>(tally_.playFrames))
             : std::string("null");
     return fmt::format(
         "{{\n"

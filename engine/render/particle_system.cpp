@@ -24,10 +24,14 @@ void ParticleSystem::ForEach(bool withChildren, F action) {
     for (ParticleSystem* system : family_) action(*system);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::Reserve() {
     maxParticles = std::clamp(maxParticles, 0, 100000);
     particles_.reserve(static_cast<size_t>(maxParticles));
     family_.reserve(4);
+}
+
+void ParticleSystem::Awake() {
+    Reserve();
     // Its own random source: effects never change the game's random sequence.
     randomState_ = 0x9E3779B97F4A7C15ull ^ (static_cast<uint64_t>(handle().index) * 0xBF58476D1CE4E5B9ull);
     if (playOnAwake) Play(false);

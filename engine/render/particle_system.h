@@ -53,6 +53,9 @@ public:
     float drag = 0.0f;                     // share of speed lost per second
 
     void Awake() override;
+    // Sets aside room for maxParticles now; Awake does it too, but an effect hidden since
+    // it was made wakes only when first shown, so its owner can call this at load.
+    void Reserve();
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

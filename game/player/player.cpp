@@ -10,6 +10,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_locomotion.h"
 #include "engine/physics/collider.h"
+#include "engine/render/particle_system.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/global_class.h"
 #include "game/track/coin.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -47,6 +49,10 @@ void Player::Awake() {
     if (GameObject* gun = gunGO.Get()) gunRest_ = gun->transform()->localRotation();
     activeObstacle.reserve(kSegmentEnemies);
     enemyScratch_.reserve(kSegmentEnemies);
+    // The muzzles of the gun models not yet bought are hidden until an upgrade shows them in a run.
+    std::vector<ParticleSystem*> effects;
+    GetComponentsInChildren(effects, true);
+    for (ParticleSystem* effect : effects) effect->Reserve();
 }
 
 void Player::Start() {

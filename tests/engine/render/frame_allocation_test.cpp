@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/data/prefab_library.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/offscreen_frame.h"
@@ -46,6 +47,43 @@ TEST(RenderAllocations, SteadyShowcaseFramesDoNotTouchTheHeap) {
     game.Step(90);
     EXPECT_EQ(count.Stop(), 0);
 }
+
+// A muzzle flash under a gun model that stays hidden until an upgrade shows it mid-run.
+class HiddenEffect : public ::testing::TestWithParam<bool> {};
+
+TEST_P(HiddenEffect, ShownAndPlayedItTakesFromTheHeapOnlyIfNotReservedAtLoad) {
+    const bool reserved = GetParam();
+    GameHarness game;
+    // The registry's list has had one effect in it, so showing this one does not grow it.
+    GameObject* earlier = GameObject::Create("Earlier");
+    earlier->AddComponent<ParticleSystem>();
+    earlier->SetActive(false);
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* muzzle = GameObject::Create("Muzzle", holder->transform());
+    auto* flash = muzzle->AddComponent<ParticleSystem>();
+    flash->playOnAwake = false;
+    flash->looping = false;
+    flash->maxParticles = 16;
+    flash->emissionRate = 0;
+    flash->bursts = {{0.0f, 8.0f}};
+    if (reserved) flash->Reserve();
+    game.Step(2);
+    AllocationCount count;
+    holder->SetActive(true);
+    flash->Play(false);
+    game.Step(10);
+    const int64_t allocations = count.Stop();
+    EXPECT_EQ(flash->particleCount(), 8);
+    if (reserved) {
+        EXPECT_EQ(allocations, 0);
+    } else {
+        EXPECT_GT(allocations, 0);  // its first wake reserves: what the reserve at load spares
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderAllocations, HiddenEffect, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? std::string("Reserved") : std::string("NotReserved"); });
 
 }  // namespace
 }  // namespace brakmoor
