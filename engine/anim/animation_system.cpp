@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
+#include "engine/core/close_holes.h"
 #include "engine/core/engine.h"
 
 #include <algorithm>
@@ -45,13 +46,7 @@ void AnimationSystem::Remove(Animation& animation) { Delist(players_, animation)
 
 template <class T>
 void AnimationSystem::Compact(std::vector<T*>& list) {
-    size_t kept = 0;
-    for (T* item : list) {
-        if (!item) continue;
-        item->systemSlot_ = static_cast<int>(kept);
-        list[kept++] = item;
-    }
-    list.resize(kept);
+    CloseHoles(list, [](T& item, int place) { item.systemSlot_ = place; });
 }
 
 void AnimationSystem::Animate(float deltaTime) {

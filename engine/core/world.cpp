@@ -1,5 +1,6 @@
 #include "engine/core/world.h"
 
+#include "engine/core/close_holes.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine_scheduler.h"
@@ -59,13 +60,7 @@ void World::Remove(Component& component) {
 }
 
 void World::Compact(List& list, int Component::*slot) {
-    size_t kept = 0;
-    for (Component* component : list) {
-        if (!component) continue;
-        component->*slot = static_cast<int>(kept);
-        list[kept++] = component;
-    }
-    list.resize(kept);
+    CloseHoles(list, [slot](Component& component, int place) { component.*slot = place; });
 }
 
 void World::CompactLists() {

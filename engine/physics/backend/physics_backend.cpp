@@ -11,6 +11,7 @@
 
 #include "engine/physics/backend/physics_backend.h"
 
+#include "engine/core/close_holes.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/backend/bullet_convert.h"
@@ -242,13 +243,7 @@ void PhysicsBackend::ColliderDisabled(Collider& collider) {
 
 void PhysicsBackend::CloseLiveHoles() {
     if (liveHoles_ == 0) return;
-    size_t kept = 0;
-    for (ColliderRecord* record : liveColliders_) {
-        if (!record) continue;
-        record->liveIndex = static_cast<int>(kept);
-        liveColliders_[kept++] = record;
-    }
-    liveColliders_.resize(kept);
+    CloseHoles(liveColliders_, [](ColliderRecord& record, int place) { record.liveIndex = place; });
     liveHoles_ = 0;
 }
 
