@@ -41,8 +41,12 @@ void UncountBlock(void* block) {
     bytesInUse.fetch_sub(static_cast<int64_t>(malloc_usable_size(block)), std::memory_order_relaxed);
 }
 
-#if BRAKMOOR_COUNT_MALLOC
-// malloc itself is replaced below, so new only has to call it.
+void* Counted(void* block) {
+    if (block) CountBlock(block);
+    return block;
+}
+
+// Where malloc itself is replaced (below), new leaves the counting to it.
 void* Allocate(std::size_t size, std::size_t alignment) {
     if (size == 0) size = 1;
     inNew = true;
@@ -50,24 +54,13 @@ void* Allocate(std::size_t size, std::size_t alignment) {
                       ? std::malloc(size)
                       : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
     inNew = false;
-    return block;
+    return BRAKMOOR_COUNT_MALLOC ? block : Counted(block);
 }
-void Free(void* block) { std::free(block); }
-#else
-void* Allocate(std::size_t size, std::size_t alignment) {
-    if (size == 0) size = 1;
-    void* block = alignment <= alignof(std::max_align_t)
-                      ? std::malloc(size)
-                      : std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-    if (block) CountBlock(block);
-    return block;
-}
+
 void Free(void* block) {
-    if (!block) return;
-    UncountBlock(block);
+    if (!BRAKMOOR_COUNT_MALLOC && block) UncountBlock(block);
     std::free(block);
 }
-#endif
 
 void* AllocateOrThrow(std::size_t size, std::size_t alignment) {
     if (void* block = Allocate(size, alignment)) return block;
@@ -97,16 +90,8 @@ void* __libc_realloc(void* block, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* block);
 
-void* malloc(std::size_t size) {
-    void* block = __libc_malloc(size);
-    if (block) brakmoor::CountBlock(block);
-    return block;
-}
-void* calloc(std::size_t count, std::size_t size) {
-    void* block = __libc_calloc(count, size);
-    if (block) brakmoor::CountBlock(block);
-    return block;
-}
+void* malloc(std::size_t size) { return brakmoor::Counted(__libc_malloc(size)); }
+void* calloc(std::size_t count, std::size_t size) { return brakmoor::Counted(__libc_calloc(count, size)); }
 void* realloc(void* block, std::size_t size) {
     if (block) brakmoor::UncountBlock(block);
     void* moved = __libc_realloc(block, size);
@@ -117,11 +102,7 @@ void* realloc(void* block, std::size_t size) {
     }
     return moved;
 }
-void* memalign(std::size_t alignment, std::size_t size) {
-    void* block = __libc_memalign(alignment, size);
-    if (block) brakmoor::CountBlock(block);
-    return block;
-}
+void* memalign(std::size_t alignment, std::size_t size) { return brakmoor::Counted(__libc_memalign(alignment, size)); }
 void* aligned_alloc(std::size_t alignment, std::size_t size) { return memalign(alignment, size); }
 int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
     void* block = memalign(alignment, size);
