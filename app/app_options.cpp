@@ -1,6 +1,6 @@
 #include "app/app_options.h"
 
-#include "engine/platform/web_url.h"
+#include "engine/platform/http/web_url.h"
 #include "engine/platform/window_placement.h"
 
 #include <charconv>

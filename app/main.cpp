@@ -16,7 +16,7 @@
 #include "engine/data/data_check.h"
 #include "engine/data/disk_cache.h"
 #include "engine/platform/app.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
 #include "engine/render/frame_pacer.h"

@@ -5,9 +5,9 @@
 #include "engine/platform/app.h"
 #include "engine/platform/data_directory.h"
 #include "engine/platform/platform_system.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/platform/quit_signals.h"
-#include "engine/platform/sqlite_arena.h"
+#include "engine/platform/store/sqlite_arena.h"
 
 namespace brakmoor {
 

@@ -4,9 +4,9 @@
 #include "engine/core/layers.h"
 #include "engine/core/scene_manager.h"
 #include "engine/data/prefab_library.h"
-#include "engine/platform/big_int.h"
+#include "engine/core/big_int.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
 

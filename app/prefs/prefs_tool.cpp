@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
-#include "engine/platform/event_log_file.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/services/event_log_file.h"
+#include "engine/platform/store/prefs.h"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,7 @@
 // each later Render draws the same content.
 
 #include "engine/core/engine.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"
 

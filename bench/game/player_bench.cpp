@@ -15,9 +15,9 @@
 #include "game/player/bullet_hit_win_ui.h"
 #include "game/player/player.h"
 #include "game/progress/upgrade_cost.h"
-#include "game/track/bullet_hit_win_ui_pool.h"
-#include "game/track/bullet_pool.h"
-#include "game/track/pool_manager.h"
+#include "game/track/pools/bullet_hit_win_ui_pool.h"
+#include "game/track/pools/bullet_pool.h"
+#include "game/track/pools/pool_manager.h"
 
 #include <benchmark/benchmark.h>
 

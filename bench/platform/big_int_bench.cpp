@@ -1,5 +1,5 @@
 // BigInt as the number text uses it: a 64-bit value divided by its band and written out.
-#include "engine/platform/big_int.h"
+#include "engine/core/big_int.h"
 
 #include <benchmark/benchmark.h>
 

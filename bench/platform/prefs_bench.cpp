@@ -1,6 +1,6 @@
 // The preference store: a Save of 20 changed keys (one SQLite transaction with
 // synchronous=FULL on the real disk) and reads from memory.
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 
 #include "engine/audio/audio_device.h"
 
-#include "engine/audio/alsa_quiet.h"
+#include "engine/audio/backend/alsa_quiet.h"
 #include "engine/audio/audio_mixer.h"
-#include "engine/audio/mixer_functions.h"
-#include "engine/audio/mixer_library.h"
+#include "engine/audio/backend/mixer_functions.h"
+#include "engine/audio/backend/mixer_library.h"
 #include "engine/core/log.h"
 
 #include <SDL.h>

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/audio/audio_system.h"
-#include "engine/audio/mixer_functions.h"
-#include "engine/audio/mixer_library.h"
+#include "engine/audio/backend/mixer_functions.h"
+#include "engine/audio/backend/mixer_library.h"
 namespace brakmoor {
 namespace {
 

@@ -2,7 +2,7 @@
 // The application as the game sees it: identity, screen, frame rate, links out,
 // quit, memory hooks, and the pause/resume/quit notifications.
 
-#include "engine/platform/url_opener.h"
+#include "engine/platform/services/url_opener.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/platform/platform_system.h"
 
 #include "engine/platform/app.h"
-#include "engine/platform/http.h"
+#include "engine/platform/http/http.h"
 #include "engine/platform/quit_signals.h"
 
 namespace brakmoor {

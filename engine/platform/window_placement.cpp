@@ -1,7 +1,7 @@
 #include "engine/platform/window_placement.h"
 
 #include "engine/platform/app.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <charconv>
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/render/frame_target.h"
 #include "engine/render/gl.h"
 #include "engine/render/png_writer.h"

@@ -3,7 +3,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/asset_root.h"
 #include "engine/data/read_text_file.h"
-#include "engine/platform/image_decoder.h"
+#include "engine/platform/http/image_decoder.h"
 
 
 namespace brakmoor {

@@ -1,6 +1,6 @@
 // BigInt parsing and decimal round trip. The input is one number text, optionally
 // followed by '\n' and a second one; the pair is checked against arithmetic identities.
-#include "engine/platform/big_int.h"
+#include "engine/core/big_int.h"
 
 #include <charconv>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // odd: the rest is written as the store file, which must then open without a crash
 // and leave a sound store behind.
 #include "engine/core/log.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <cmath>
 #include <cstdint>

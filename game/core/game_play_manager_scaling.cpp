@@ -2,8 +2,8 @@
 // keep the float type and the separate rounding of each operation.
 
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
-#include "game/core/saturating.h"
+#include "game/core/settings/global_class.h"
+#include "game/core/settings/saturating.h"
 
 #include <cmath>
 #include <limits>

@@ -3,13 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
-#include "game/track/platform.h"
-#include "game/track/platform_pool.h"
-#include "game/track/platform_spawner.h"
+#include "game/track/segments/platform.h"
+#include "game/track/pools/platform_pool.h"
+#include "game/track/segments/platform_spawner.h"
 
 namespace brakmoor {
 

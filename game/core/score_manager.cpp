@@ -1,6 +1,6 @@
 #include "game/core/score_manager.h"
 
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/ui/text.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 #include <fmt/format.h>
 

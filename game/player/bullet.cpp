@@ -6,13 +6,13 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/trail_renderer.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/bullet_hit_win_ui.h"
-#include "game/track/bullet_pool.h"
-#include "game/track/enemy_boss.h"
-#include "game/track/enemy_boss_hit_area.h"
-#include "game/track/obstacle.h"
-#include "game/track/obstacle_hit_area.h"
+#include "game/track/pools/bullet_pool.h"
+#include "game/track/opponents/enemy_boss.h"
+#include "game/track/opponents/enemy_boss_hit_area.h"
+#include "game/track/opponents/obstacle.h"
+#include "game/track/opponents/obstacle_hit_area.h"
 
 namespace brakmoor {
 

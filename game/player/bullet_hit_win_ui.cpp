@@ -6,7 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/track/bullet_hit_win_ui_pool.h"
+#include "game/track/pools/bullet_hit_win_ui_pool.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/gui_controller.h"
 

@@ -8,10 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/player/camera_manager.h"
 #include "game/progress/local_data_manager.h"
-#include "game/track/pool_manager.h"
+#include "game/track/pools/pool_manager.h"
 #include "game/ui/game_play_screen.h"
 
 #include <limits>

@@ -7,11 +7,11 @@
 #include "engine/render/highlight_effect.h"
 #include "engine/render/particle_system.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/bullet.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
-#include "game/track/pool_manager.h"
+#include "game/track/pools/pool_manager.h"
 
 namespace brakmoor {
 

@@ -3,9 +3,9 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/bullet.h"
-#include "game/track/pool_manager.h"
+#include "game/track/pools/pool_manager.h"
 
 namespace brakmoor {
 

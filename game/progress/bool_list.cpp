@@ -1,6 +1,6 @@
 #include "game/progress/bool_list.h"
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <algorithm>
 #include <cctype>

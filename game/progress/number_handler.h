@@ -4,7 +4,7 @@
 // the scene data, into the shared big integers that GetString compares against.
 
 #include "engine/core/reflect.h"
-#include "engine/platform/big_int.h"
+#include "engine/core/big_int.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/saturating.h"
+#include "game/core/settings/saturating.h"
 #include "game/progress/player_data.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/services/analytics_manager.h"
 
-#include "engine/platform/analytics.h"
-#include "game/core/manager_instance.h"
+#include "engine/platform/services/analytics.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

@@ -1,7 +1,7 @@
 #include "game/services/audio_manager.h"
 
-#include "game/core/global_class.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/global_class.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/services/audio_source_3d.h"
 
 #include <cmath>

@@ -4,10 +4,10 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
-#include "engine/platform/http.h"
+#include "engine/platform/http/http.h"
 #include "engine/render/texture.h"
-#include "game/core/global_class.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/global_class.h"
+#include "game/core/settings/manager_instance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // the time limits and size caps below, and every failure is one "CrossPromo : " line.
 
 #include "engine/core/reflect.h"
-#include "engine/platform/http_request.h"
+#include "engine/platform/http/http_request.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"

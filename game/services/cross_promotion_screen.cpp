@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
-#include "game/core/global_class.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/global_class.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

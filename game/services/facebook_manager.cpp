@@ -1,8 +1,8 @@
 #include "game/services/facebook_manager.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/social.h"
-#include "game/core/manager_instance.h"
+#include "engine/platform/services/social.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

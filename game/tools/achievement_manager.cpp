@@ -1,6 +1,6 @@
 #include "game/tools/achievement_manager.h"
 
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 #include <string_view>
 

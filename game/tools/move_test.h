@@ -4,7 +4,7 @@
 // watches the primary pointer.
 
 #include "engine/core/reflect.h"
-#include "game/track/game_object_pool.h"
+#include "game/track/pools/game_object_pool.h"
 
 namespace brakmoor {
 

@@ -1,6 +1,6 @@
 #include "game/tools/registered_managers.h"
 
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

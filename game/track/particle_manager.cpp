@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/particle_system.h"
-#include "game/core/manager_instance.h"
-#include "game/track/game_object_pool.h"
+#include "game/core/settings/manager_instance.h"
+#include "game/track/pools/game_object_pool.h"
 
 namespace brakmoor {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
-#include "game/track/game_object_pool.h"
+#include "game/track/pools/game_object_pool.h"
 
 namespace brakmoor {
 

@@ -1,10 +1,10 @@
 #include "game/ui/comfort_settings.h"
 
 #include "engine/platform/app.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/render/render_quality.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/gui_move.h"
 

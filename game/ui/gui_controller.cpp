@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

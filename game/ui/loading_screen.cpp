@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/input/input.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 
 namespace brakmoor {
 

@@ -5,7 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 

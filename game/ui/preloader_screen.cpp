@@ -1,9 +1,9 @@
 #include "game/ui/preloader_screen.h"
 
 #include "engine/platform/app.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/core/main_director.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/ui/ui_refs.h"
 
 namespace brakmoor {

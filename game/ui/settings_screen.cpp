@@ -1,7 +1,7 @@
 #include "game/ui/settings_screen.h"
 
-#include "game/core/global_class.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/global_class.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/services/audio_manager.h"
 #include "engine/core/game_object.h"

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/manager_instance.h"
+#include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/ui_refs.h"
 

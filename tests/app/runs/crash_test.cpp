@@ -2,7 +2,7 @@
 // same store: the store is whole every time, the saved level never goes down, and the
 // restarted game has exactly the coins the killed run had saved.
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "tests/app/runs/game_process.h"
 #include "tests/support/temp_data.h"
 

@@ -1,7 +1,7 @@
 #include "tests/app/runs/game_process.h"
 
 #include "engine/data/read_text_file.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <fcntl.h>
 #include <signal.h>

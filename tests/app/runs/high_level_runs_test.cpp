@@ -2,7 +2,7 @@
 // the menu, and the bot starts again and plays on to a second death. Long (more than half
 // an hour of game time in all), so it runs with the slow tests.
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "tests/app/runs/level_play.h"
 #include "tests/support/temp_data.h"
 

@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/mixer_library.h"
+#include "engine/audio/backend/mixer_library.h"
 #include "engine/core/game_object.h"
 #include "engine/data/asset.h"
 #include "tests/engine/audio/audio_test_clips.h"

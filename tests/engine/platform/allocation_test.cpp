@@ -1,8 +1,8 @@
 // Reads of the preference store, saves once SQLite has its block (a reserved key's first
 // one too), and small BigInt arithmetic during play touch no heap.
-#include "engine/platform/big_int.h"
-#include "engine/platform/prefs.h"
-#include "engine/platform/sqlite_arena.h"
+#include "engine/core/big_int.h"
+#include "engine/platform/store/prefs.h"
+#include "engine/platform/store/sqlite_arena.h"
 #include "tests/support/counting_allocator.h"
 
 #include <gtest/gtest.h>

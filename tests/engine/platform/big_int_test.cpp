@@ -1,4 +1,4 @@
-#include "engine/platform/big_int.h"
+#include "engine/core/big_int.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Misbehaving servers and refused addresses: every request ends within its limit with
 // the right error, its cause in the text, and the callback run once.
-#include "engine/platform/http.h"
+#include "engine/platform/http/http.h"
 
 #include "tests/engine/platform/http_wait.h"
 #include "tests/engine/platform/test_http_server.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/http.h"
+#include "engine/platform/http/http.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_system.h"

@@ -2,7 +2,7 @@
 // Polls a client the way the frame loop does until a request is done, or gives up
 // after a hang guard far above any timeout under test.
 
-#include "engine/platform/http.h"
+#include "engine/platform/http/http.h"
 
 #include <chrono>
 #include <thread>

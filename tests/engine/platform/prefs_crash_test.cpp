@@ -1,7 +1,7 @@
 // Kills a saving process with SIGKILL at random moments: every time, the store opens,
 // passes the integrity check and holds the last save the child reported (or the one
 // it was writing), never a mix. BRAKMOOR_CRASH_KILLS sets the number of kills.
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/temp_dir.h"

@@ -1,6 +1,6 @@
 // Every kind of damaged store file: the game starts with defaults, the file is kept
 // aside under a timestamped name, and exactly one log line says where it went.
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/run_sql.h"

@@ -1,5 +1,5 @@
 // The save inspector, run as the built executable on real store files.
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"

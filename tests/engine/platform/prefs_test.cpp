@@ -1,4 +1,4 @@
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
 #include "engine/platform/app.h"

@@ -1,6 +1,6 @@
 // A store that cannot be written keeps working from memory, says why once per Save,
 // reports failure, and leaves the file as it was.
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/temp_dir.h"

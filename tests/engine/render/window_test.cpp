@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
 

@@ -4,7 +4,7 @@
 #include "engine/data/prefab_library.h"
 #include "engine/platform/app.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/core/main_director.h"
 #include "game/progress/local_data_manager.h"
 

@@ -7,7 +7,7 @@
 //   world.StepUntilReady();
 
 #include "engine/core/math.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_data.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/services/haptics.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/core/level_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"

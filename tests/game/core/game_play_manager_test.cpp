@@ -4,7 +4,7 @@
 #include "game/core/game_play_manager.h"
 
 #include "engine/platform/app.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
 #include "tests/game/core/startup_managers_test.h"

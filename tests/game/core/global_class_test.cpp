@@ -1,6 +1,6 @@
 // The text-to-flag rule shared by every reader of stored words.
 
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // by side at half size (docs/level.png, which the README shows).
 
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"

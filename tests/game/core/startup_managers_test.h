@@ -2,7 +2,7 @@
 // The shipped start-up scene whose managers use a store of their own (in memory),
 // stepped one frame by SetUp.
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "tests/support/game_harness.h"

@@ -8,9 +8,9 @@
 #include "engine/physics/box_collider.h"
 #include "game/player/bullet.h"
 #include "game/player/player.h"
-#include "game/track/bullet_pool.h"
-#include "game/track/pool_manager.h"
-#include "game/track/platform.h"
+#include "game/track/pools/bullet_pool.h"
+#include "game/track/pools/pool_manager.h"
+#include "game/track/segments/platform.h"
 #include "tests/game/player/soldier_arena.h"
 #include "tests/game/player/soldier_stage.h"
 

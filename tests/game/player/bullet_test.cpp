@@ -8,11 +8,11 @@
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/bullet.h"
 #include "game/progress/upgrade_cost.h"
-#include "game/track/bullet_pool.h"
-#include "game/track/obstacle.h"
+#include "game/track/pools/bullet_pool.h"
+#include "game/track/opponents/obstacle.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "engine/core/transform.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
-#include "game/track/obstacle_enemy.h"
-#include "game/track/obstacle_hit_area.h"
-#include "game/track/pool_manager.h"
+#include "game/track/opponents/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_hit_area.h"
+#include "game/track/pools/pool_manager.h"
 #include "tests/game/player/heli_stage.h"
 #include "tests/support/counting_allocator.h"
 

@@ -3,7 +3,7 @@
 // the first world loaded and set up, the gameplay screen taking taps.
 
 #include "engine/core/math.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "tests/support/game_harness.h"
 
 #include <string_view>

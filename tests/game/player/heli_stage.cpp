@@ -8,8 +8,8 @@
 #include "engine/physics/layer_mask.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/player_data.h"
-#include "game/track/obstacle_enemy.h"
-#include "game/track/obstacle_hit_area.h"
+#include "game/track/opponents/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_hit_area.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // "Runner" the helicopter follows in place of the soldier (the test moves it).
 
 #include "engine/core/game_object.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "engine/render/camera.h"
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"

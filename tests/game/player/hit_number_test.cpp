@@ -10,7 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/player/bullet_hit_win_ui.h"
 #include "game/progress/number_handler.h"
-#include "game/track/bullet_hit_win_ui_pool.h"
+#include "game/track/pools/bullet_hit_win_ui_pool.h"
 #include "tests/support/game_harness.h"
 
 #include <gtest/gtest.h>

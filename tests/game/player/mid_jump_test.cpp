@@ -5,7 +5,7 @@
 #include "engine/physics/character_locomotion.h"
 #include "engine/core/transform.h"
 #include "game/player/player.h"
-#include "game/track/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_enemy.h"
 #include "tests/game/player/soldier_arena.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 //   arena.StartRun();
 
 #include "engine/core/math.h"
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "tests/game/player/soldier_stage.h"
 
 #include <vector>

@@ -6,13 +6,13 @@
 #include "engine/render/particle_system_renderer.h"
 #include "engine/physics/character_locomotion.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/player.h"
 #include "game/player/player_gun.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
-#include "game/track/obstacle_enemy.h"
-#include "game/track/obstacle_hit_area.h"
+#include "game/track/opponents/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_hit_area.h"
 #include "tests/game/player/soldier_arena.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What runs during play must not touch the heap: the short text of hit points, damage
 // and coins, the level-value routine after a won level, and the saves of a first win.
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"

@@ -2,7 +2,7 @@
 
 #include "game/progress/bool_list.h"
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/game/progress/game_start.h"
 
 #include "engine/platform/app.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/core/main_director.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // from assetRoot when given). Ending the object without Save is a killed process: only
 // flushed writes reach the next start.
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "game/progress/local_data_manager.h"
 #include "tests/support/game_harness.h"
 

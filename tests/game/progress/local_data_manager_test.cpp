@@ -7,7 +7,7 @@
 #include "engine/platform/date_time_text.h"
 #include "engine/platform/window_placement.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/ui/comfort_settings.h"
 #include "tests/game/progress/game_start.h"

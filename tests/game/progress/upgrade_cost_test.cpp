@@ -2,7 +2,7 @@
 
 #include "game/progress/upgrade_cost.h"
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include "game/core/game_play_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "tests/support/game_harness.h"

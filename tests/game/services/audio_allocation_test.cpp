@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/services/audio_manager.h"
 #include "game/services/audio_source_3d.h"
 #include "tests/support/game_harness.h"

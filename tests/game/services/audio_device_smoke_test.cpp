@@ -2,7 +2,7 @@
 // file): the start-up scene's music reaches it, and the switch off silences it.
 
 #include "engine/audio/audio_system.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/services/audio_manager.h"
 #include "tests/support/game_harness.h"
 

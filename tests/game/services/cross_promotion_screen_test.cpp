@@ -9,7 +9,7 @@
 #include "engine/data/prefab_library.h"
 #include "engine/platform/app.h"
 #include "engine/ui/button.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "tests/game/services/url_recorder.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/input_driver.h"

@@ -13,7 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "tests/game/services/promo_server.h"
 #include "tests/game/services/tls_promo_server.h"
 #include "tests/game/services/url_recorder.h"

@@ -8,11 +8,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/platform/analytics.h"
-#include "engine/platform/haptics.h"
-#include "engine/platform/social.h"
+#include "engine/platform/services/analytics.h"
+#include "engine/platform/services/haptics.h"
+#include "engine/platform/services/social.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "tests/game/services/one_shots.h"
 #include "tests/support/game_harness.h"
 

@@ -1,7 +1,7 @@
 // Laying and trimming the track after the first level takes nothing from the heap: every
 // segment, obstacle, coin group and boss comes from a pool filled at start-up.
 
-#include "game/track/boss_platform.h"
+#include "game/track/segments/boss_platform.h"
 #include "tests/game/track/track_world.h"
 #include "tests/support/counting_allocator.h"
 

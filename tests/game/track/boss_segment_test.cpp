@@ -3,13 +3,13 @@
 // and after the soldier fell in the fight, the next attempt's boss with the share left.
 
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
-#include "game/track/boss_platform.h"
-#include "game/track/boss_pool.h"
-#include "game/track/enemy_boss.h"
-#include "game/track/enemy_boss_hit_area.h"
+#include "game/track/segments/boss_platform.h"
+#include "game/track/pools/boss_pool.h"
+#include "game/track/opponents/enemy_boss.h"
+#include "game/track/opponents/enemy_boss_hit_area.h"
 #include "tests/game/track/track_world.h"
 
 #include <gtest/gtest.h>

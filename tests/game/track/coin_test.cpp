@@ -2,13 +2,13 @@
 // grow by 0.05 a frame and fly to the soldier, the drop table, collection counted once,
 // and the spawner's list of coins still out over many levels.
 
-#include "game/track/coin.h"
+#include "game/track/coins/coin.h"
 
 #include "engine/physics/rigidbody.h"
-#include "game/track/coin_group.h"
-#include "game/track/coin_spawner.h"
-#include "game/track/obstacle.h"
-#include "game/track/obstacle_hit_area.h"
+#include "game/track/coins/coin_group.h"
+#include "game/track/coins/coin_spawner.h"
+#include "game/track/opponents/obstacle.h"
+#include "game/track/opponents/obstacle_hit_area.h"
 #include "tests/game/track/opponents_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // the saved share, the two-blow attack, the hit areas' multipliers, the break into
 // pieces and the end of the fight half a second later, and the soldier's death.
 
-#include "game/track/enemy_boss.h"
+#include "game/track/opponents/enemy_boss.h"
 
 #include "engine/physics/rigidbody.h"
 #include "game/progress/number_handler.h"
-#include "game/track/enemy_boss_die_parts.h"
-#include "game/track/enemy_boss_hit_area.h"
+#include "game/track/opponents/enemy_boss_die_parts.h"
+#include "game/track/opponents/enemy_boss_hit_area.h"
 #include "tests/game/track/opponents_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // spreads, walking up under the steering, stopping, facing and striking the soldier,
 // death and sinking.
 
-#include "game/track/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_enemy.h"
 
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
-#include "game/track/enemy_health_bar_ui.h"
-#include "game/track/enemy_simple_controller.h"
-#include "game/track/obstacle_hit_area.h"
+#include "game/track/opponents/enemy_health_bar_ui.h"
+#include "game/track/opponents/enemy_simple_controller.h"
+#include "game/track/opponents/obstacle_hit_area.h"
 #include "tests/game/track/opponents_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // Props and barrels: hit points from the level's values, the hit flash, kills, and
 // barrel blasts with their chains, through the real engine.
 
-#include "game/track/obstacle.h"
+#include "game/track/opponents/obstacle.h"
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "game/core/global_class.h"
-#include "game/track/obstacle_hit_area.h"
-#include "game/track/tnt_obstacle.h"
+#include "game/core/settings/global_class.h"
+#include "game/track/opponents/obstacle_hit_area.h"
+#include "game/track/opponents/tnt_obstacle.h"
 #include "tests/game/track/opponents_fixture.h"
 
 #include <gtest/gtest.h>

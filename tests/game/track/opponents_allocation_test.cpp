@@ -4,14 +4,14 @@
 // flying to the soldier and being counted.
 
 #include "engine/core/transform.h"
-#include "game/track/coin.h"
-#include "game/track/coin_spawner.h"
-#include "game/track/enemy_boss.h"
-#include "game/track/enemy_boss_hit_area.h"
-#include "game/track/obstacle_enemy.h"
-#include "game/track/obstacle_hit_area.h"
-#include "game/track/obstacle_pool.h"
-#include "game/track/platform.h"
+#include "game/track/coins/coin.h"
+#include "game/track/coins/coin_spawner.h"
+#include "game/track/opponents/enemy_boss.h"
+#include "game/track/opponents/enemy_boss_hit_area.h"
+#include "game/track/opponents/obstacle_enemy.h"
+#include "game/track/opponents/obstacle_hit_area.h"
+#include "game/track/pools/obstacle_pool.h"
+#include "game/track/segments/platform.h"
 #include "tests/game/track/opponents_fixture.h"
 #include "tests/support/counting_allocator.h"
 

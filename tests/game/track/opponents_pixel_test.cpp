@@ -3,7 +3,7 @@
 // written there as PNGs.
 
 #include "engine/render/camera.h"
-#include "game/track/enemy_boss.h"
+#include "game/track/opponents/enemy_boss.h"
 #include "tests/game/track/opponents_fixture.h"
 #include "tests/support/offscreen_frame.h"
 

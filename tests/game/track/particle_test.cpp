@@ -4,7 +4,7 @@
 #include "game/track/particle_manager.h"
 
 #include "engine/render/particle_system.h"
-#include "game/track/game_object_pool.h"
+#include "game/track/pools/game_object_pool.h"
 #include "game/track/pooled_particle_system.h"
 #include "tests/support/game_harness.h"
 

@@ -1,12 +1,12 @@
 // Track generation on the shipped pools and worlds: the start of a level, the window,
 // the boss segment, the track type after a boss, resets and world switches.
 
-#include "game/track/platform_spawner.h"
+#include "game/track/segments/platform_spawner.h"
 
 #include "game/progress/local_data_manager.h"
-#include "game/track/boss_platform.h"
-#include "game/track/bullet_blocker.h"
-#include "game/track/platform.h"
+#include "game/track/segments/boss_platform.h"
+#include "game/track/segments/bullet_blocker.h"
+#include "game/track/segments/platform.h"
 #include "tests/game/track/track_world.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Which pool the registry picks for each request.
 
-#include "game/track/pool_manager.h"
+#include "game/track/pools/pool_manager.h"
 
 #include "engine/core/random.h"
-#include "game/track/platform.h"
+#include "game/track/segments/platform.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_data.h"
 

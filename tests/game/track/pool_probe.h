@@ -2,7 +2,7 @@
 // A test item that records what its pool tells it.
 
 #include "engine/core/reflect.h"
-#include "game/track/pool.h"
+#include "game/track/pools/pool.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The pool pattern through the real engine: pre-fill, hand-out order, growth and its log
 // line, the two message families, and hand-backs that must never duplicate an instance.
 
-#include "game/track/bullet_pool.h"
-#include "game/track/game_object_pool.h"
-#include "game/track/obstacle_pool.h"
+#include "game/track/pools/bullet_pool.h"
+#include "game/track/pools/game_object_pool.h"
+#include "game/track/pools/obstacle_pool.h"
 #include "tests/game/track/pool_probe.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/temp_data.h"

@@ -1,11 +1,11 @@
 // Coins dropped by obstacles killed on the shipped track: they go back with the segment
 // they fell on, whether it leaves the window, the run is reset or the world is switched.
 
-#include "game/track/coin.h"
-#include "game/track/coin_spawner.h"
-#include "game/track/obstacle.h"
-#include "game/track/obstacle_hit_area.h"
-#include "game/track/platform.h"
+#include "game/track/coins/coin.h"
+#include "game/track/coins/coin_spawner.h"
+#include "game/track/opponents/obstacle.h"
+#include "game/track/opponents/obstacle_hit_area.h"
+#include "game/track/segments/platform.h"
 #include "tests/game/track/track_world.h"
 
 #include <gtest/gtest.h>

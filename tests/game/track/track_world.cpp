@@ -1,8 +1,8 @@
 #include "tests/game/track/track_world.h"
 
 #include "game/progress/local_data_manager.h"
-#include "game/track/platform.h"
-#include "game/track/platform_pool.h"
+#include "game/track/segments/platform.h"
+#include "game/track/pools/platform_pool.h"
 #include "game/ui/preloader_screen.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 //   TrackWorld world;             // startup + world_1, saved track type 0
 //   world.spawner()->InitPlatforms();
 
-#include "engine/platform/prefs.h"
+#include "engine/platform/store/prefs.h"
 #include <gtest/gtest.h>
-#include "game/track/platform_spawner.h"
-#include "game/track/pool_manager.h"
+#include "game/track/segments/platform_spawner.h"
+#include "game/track/pools/pool_manager.h"
 #include "tests/support/game_harness.h"
 
 #include <memory>

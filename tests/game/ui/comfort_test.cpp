@@ -23,7 +23,7 @@
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/player_data.h"
-#include "game/track/bullet_hit_win_ui_pool.h"
+#include "game/track/pools/bullet_hit_win_ui_pool.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/gui_move.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/game_play_manager.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"

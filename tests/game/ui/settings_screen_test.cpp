@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/core/global_class.h"
+#include "game/core/settings/global_class.h"
 #include "game/ui/settings_screen.h"
 #include "tests/game/ui/menu_start.h"
 #include "tests/support/input_driver.h"

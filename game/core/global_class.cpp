@@ -1,7 +1,0 @@
-#include "game/core/global_class.h"
-
-namespace brakmoor {
-
-bool GlobalClass::ToBool(std::string_view aText) { return aText == "true" || aText == "True" || aText == "TRUE"; }
-
-}  // namespace brakmoor

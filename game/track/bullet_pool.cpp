@@ -1,9 +1,0 @@
-#include "game/track/bullet_pool.h"
-
-namespace brakmoor {
-
-GameObject* BulletPool::TakeAt(const Transform& spawnPos) {
-    return TakeInstance(spawnPos.position(), spawnPos.rotation());
-}
-
-}  // namespace brakmoor
