@@ -133,6 +133,8 @@ TEST_F(WholeLevel, AFreshGameLosesABossFightThenWinsTheLevelAndRunsOn) {
     const int popup = FramesUntil([&] { return game->Showing(WholeGame::kPopup); }, 3 * kSecond);
     EXPECT_GE(popup, kSecond - 1);
     EXPECT_LE(popup, kSecond + 1);
+    EXPECT_GT(flow().levelWinParticle->particleCount(), 0) << "the won level celebrates";
+    EXPECT_LT(Math::Distance(flow().levelWinParticle->transform()->position(), soldier().transform()->position()), 3.0f);
     EXPECT_EQ(game->screen().levelOverLevelTxt->text(), "LEVEL 1");
     EXPECT_EQ(game->screen().levelOverCoinsTxt->text(), "+" + NumberHandler::GetString(400));
     EXPECT_EQ(game->screen().levelText->text(), "LEVEL : 2");
@@ -145,6 +147,7 @@ TEST_F(WholeLevel, AFreshGameLosesABossFightThenWinsTheLevelAndRunsOn) {
     EXPECT_EQ(game->store().GetString(game->Key(".PlayerCredit"), ""), std::to_string(before + 400));
     EXPECT_FALSE(game->Showing(WholeGame::kPopup));
     EXPECT_FALSE(GlobalClass::isBossFight);
+    EXPECT_FALSE(flow().levelWinParticle->isEmitting()) << "the celebration ends with the popup";
     Tap(harness(), close);  // where Close was: the popup is gone and pays nothing more
     EXPECT_EQ(LocalDataManager::PlayerCredit(), before + 400);
 
