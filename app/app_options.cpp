@@ -21,6 +21,8 @@ std::string AppUsage() {
            "  --headless             run the game without a window or renderer\n"
            "  --offscreen            render without a display (screenshots)\n"
            "  --autoplay             a bot plays the game\n"
+           "  --aim-assist           turn the Aim assist setting on (it stays on, as when\n"
+           "                         switched in the settings); the bot then sends no aiming touch\n"
            "  --frames N             stop after N frames\n"
            "  --until-level N        stop once level N is reached (the level shown)\n"
            "  --until-deaths N       stop once the soldier has died N times\n"
@@ -74,6 +76,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             options.mode = mode;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--aim-assist") {
+            options.aimAssist = true;
         } else if (arg == "--frames") {
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, options.frames) || options.frames < 0) {

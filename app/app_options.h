@@ -13,6 +13,7 @@ enum class AppMode { Windowed, Offscreen, Headless };
 struct AppOptions {
     AppMode mode = AppMode::Windowed;
     bool autoplay = false;
+    bool aimAssist = false;  // turns the "Aim assist" switch on (saved, as in the settings)
     bool help = false;
     bool checkData = false;
     std::string checkDataDir;  // empty: the asset root

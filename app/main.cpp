@@ -24,6 +24,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/services/cross_promotion.h"
+#include "game/ui/comfort_settings.h"
 #include "game/tools/dressing_session.h"
 
 #include <charconv>
@@ -195,6 +196,11 @@ int Run(const AppOptions& options) {
         return 1;
     }
     CrossPromotion::serviceUrlOverride = options.promoUrl;
+    // Written before the start-up scene reads its settings, as if switched on in them.
+    if (options.aimAssist) {
+        Prefs::Global().SetInt(ComfortSettings::Key(ComfortSettings::Option::AimAssist), 1);
+        Prefs::Global().Save();
+    }
     // What --check-data refuses, the game refuses too.
     if (const std::vector<std::string> errors = DataCheck::CheckSettings(root); !errors.empty()) {
         for (const std::string& line : errors) Log::Error("{}", line);
@@ -210,6 +216,7 @@ int Run(const AppOptions& options) {
     startup.Mark("scene");
     if (!options.dress.empty() && !DressingSession::Begin("scenes/" + options.dress + ".json")) return 1;
     PlaySession session(engine, {.autoplay = options.autoplay,
+                                 .aimAssist = options.aimAssist,
                                  .seed = options.seed,
                                  .report = options.report,
                                  .untilLevel = options.untilLevel,

@@ -14,7 +14,7 @@ Vector2 ToVector(PlayView::ScreenPoint point) { return {point.x, point.y}; }
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(uint64_t seed) : random_(seed) {
+AutoplayBot::AutoplayBot(uint64_t seed, bool aimAssist) : random_(seed), aimAssist_(aimAssist) {
     nextUpgrade_ = static_cast<int>(NextRandom() % PlayView::kUpgrades);
 }
 
@@ -76,38 +76,12 @@ void AutoplayBot::InRun(const PlayView& view) {
         Lift();
         return;
     }
-    // During a boss fight only the boss is worth the bullets, and his head most.
-    const std::optional<PlayView::ScreenPoint> aim = view.bossFight
-                                                         ? Weightiest(view.bossAreas.data(), view.bossAreaCount)
-                                                         : Nearest(view.opponents.data(), view.opponentCount);
+    const std::optional<PlayView::ScreenPoint> aim = aimAssist_ ? std::nullopt : AimTarget(view);
     if (aim) {
         HoldAt(*aim);
     } else {
         Lift();
     }
-}
-
-std::optional<PlayView::ScreenPoint> AutoplayBot::Nearest(const PlayView::Target* targets, int count) {
-    const PlayView::Target* best = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const PlayView::Target& target = targets[i];
-        // What he has run past is no longer in his way.
-        if (!target.onScreen || target.underUi || target.ahead < 0) continue;
-        if (!best || target.distance < best->distance) best = &target;
-    }
-    if (!best) return std::nullopt;
-    return best->point;
-}
-
-std::optional<PlayView::ScreenPoint> AutoplayBot::Weightiest(const PlayView::Target* targets, int count) {
-    const PlayView::Target* best = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const PlayView::Target& target = targets[i];
-        if (!target.onScreen || target.underUi) continue;
-        if (!best || target.weight > best->weight) best = &target;
-    }
-    if (!best) return std::nullopt;
-    return best->point;
 }
 
 void AutoplayBot::Tap(const PlayView::Button& button) {

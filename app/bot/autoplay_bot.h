@@ -4,14 +4,16 @@
 // ScriptedInput, as a finger would:
 //   menu     buys what it can afford, one tap at a time, round-robin over health, gun,
 //            sword and coin value, then taps Start;
-//   running  holds the screen on the nearest live opponent ahead, following it as it moves;
-//   boss     holds on the boss's hit area that counts most (his head) instead;
+//   running  holds the screen on the game's aim target (aim_target.h: the nearest live
+//            opponent ahead, the boss's head in a boss fight), following it as it moves;
+//            with the aim assist on it sends no aiming touch and lets the game aim;
 //   popup    taps Close;
 //   down     lets go and waits for the menu to come back.
 // Its choices (where within a button it taps, how long it waits between taps, which
 // upgrade it starts with) come from its seed alone, so a seed repeats a run.
 
 #include "engine/input/scripted_input.h"
+#include "game/autoplay_view/aim_target.h"
 #include "game/autoplay_view/play_view.h"
 
 #include <cstdint>
@@ -26,7 +28,9 @@ public:
     static constexpr const char* kUpgradeButtons[PlayView::kUpgrades] = {"Upgrade1", "Upgrade2", "Upgrade3",
                                                                          "Upgrade4"};
 
-    explicit AutoplayBot(uint64_t seed);
+    // aimAssist: the game aims by itself (the "Aim assist" switch is on), so the bot
+    // only taps buttons.
+    explicit AutoplayBot(uint64_t seed, bool aimAssist = false);
 
     void Step(const PlayView& view);
 
@@ -36,11 +40,6 @@ public:
 private:
     void InMenu(const PlayView& view);
     void InRun(const PlayView& view);
-    // The nearest target a press can reach (on the screen, not under the HUD) that the
-    // soldier has not run past yet.
-    static std::optional<PlayView::ScreenPoint> Nearest(const PlayView::Target* targets, int count);
-    // The boss's hit area that counts most among those a press can reach.
-    static std::optional<PlayView::ScreenPoint> Weightiest(const PlayView::Target* targets, int count);
     void Tap(const PlayView::Button& button);
     void HoldAt(PlayView::ScreenPoint point);
     void Lift();
@@ -50,6 +49,7 @@ private:
 
     ScriptedInput input_;
     uint64_t random_;
+    bool aimAssist_ = false;
     int wait_ = 0;
     bool tapDown_ = false;  // a tap's press is down; it lifts in the next step
     bool holding_ = false;

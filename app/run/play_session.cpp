@@ -26,7 +26,7 @@ int64_t ResidentBytes() {
 
 PlaySession::PlaySession(Engine& engine, Options options)
     : engine_(engine), options_(std::move(options)), view_(std::make_unique<PlayView>()), report_(options_.seed) {
-    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(options_.seed);
+    if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.aimAssist);
 }
 
 void PlaySession::BeginFrame() {

@@ -23,6 +23,7 @@ class PlaySession {
 public:
     struct Options {
         bool autoplay = false;
+        bool aimAssist = false;  // the game aims by itself: the bot sends no aiming touch
         uint64_t seed = 1;
         std::string report;      // empty: none
         int32_t untilLevel = 0;  // 0: no such stop

@@ -59,14 +59,21 @@ void PlayViewPublisher::Publish(PlayView& view) {
     view.frame = Engine::Instance().time().frameCount;
     view.screenWidth = static_cast<float>(App::Global().screenWidth());
     view.screenHeight = static_cast<float>(App::Global().screenHeight());
-    view.opponentCount = 0;
-    view.bossAreaCount = 0;
     view.buttonCount = 0;
     PublishPhase(view);
+    PublishTargets(view);
+    PublishButtons(view, GamePlayScreen::Instance());
+}
+
+void PlayViewPublisher::PublishTargets(PlayView& view) {
+    view.opponentCount = 0;
+    view.bossAreaCount = 0;
+    view.bossFight = GlobalClass::isBossFight;
+    const GamePlayManager* flow = GamePlayManager::Instance();
+    if (const Player* soldier = flow ? flow->GetPlayer() : nullptr) soldier_ = soldier->transform()->position();
     const Camera* camera = Camera::main();
     PublishOpponents(view, camera);
     PublishBoss(view, camera);
-    PublishButtons(view, GamePlayScreen::Instance());
 }
 
 void PlayViewPublisher::PublishPhase(PlayView& view) {
@@ -81,10 +88,8 @@ void PlayViewPublisher::PublishPhase(PlayView& view) {
     view.menuUp = startGroup && startGroup->activeInHierarchy();
     view.popupUp = popup && popup->activeInHierarchy();
     view.fadeUp = fade && (fade->alpha() > 0.0f || fade->isFading());
-    view.bossFight = GlobalClass::isBossFight;
     view.runOn = soldier && soldier->state != PlayerState::MenuIdle;
     view.soldierDown = view.runOn && soldier->hitPoints <= 0;
-    if (soldier) soldier_ = soldier->transform()->position();
 
     view.level = GamePlayManager::CurrentLevel();
     view.balance = LocalDataManager::PlayerCredit();

@@ -24,6 +24,9 @@ class PlayViewPublisher {
 public:
     PlayViewPublisher();
     void Publish(PlayView& view);
+    // Only the opponents, the boss's hit areas and the boss-fight flag: what the aim
+    // rule reads (aim_target.h), for the game's own aiming during a frame.
+    void PublishTargets(PlayView& view);
 
 private:
     void PublishPhase(PlayView& view);

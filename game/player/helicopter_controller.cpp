@@ -9,19 +9,26 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
 #include "game/core/settings/manager_instance.h"
+#include "game/autoplay_view/aim_finder.h"
 #include "game/player/camera_manager.h"
 #include "game/progress/local_data_manager.h"
 #include "game/track/pools/pool_manager.h"
+#include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 
 #include <limits>
+#include <optional>
 
 namespace brakmoor {
 
 Ref<HelicopterController> HelicopterController::_instance;
 
+HelicopterController::HelicopterController() = default;
+HelicopterController::~HelicopterController() = default;
+
 void HelicopterController::Awake() {
     _instance = this;
+    assist = std::make_unique<AimFinder>();
     thisTrans = transform();
     initParent = transform()->parent();
     if (Transform* rotor = mainRotor.Get()) {
@@ -140,12 +147,11 @@ bool HelicopterController::PointerIsAiming() const {
     return !(screen && screen->isButtonTouchDown);
 }
 
-void HelicopterController::Aim() {
+void HelicopterController::Aim(Vector2 screenPoint) {
     HelicopterGun* gun = currGun.Get();
     if (gun && gun->isMiniGun) gun->RotateBarrel();
     if (const Camera* camera = CameraManager::MainCamera()) {
-        const InputSystem& input = InputSystem::Instance();
-        const int count = camera->ScreenPointToPath(Vector3(input.pointerPosition(), 0.0f), kAimDistance, shootRay);
+        const int count = camera->ScreenPointToPath(Vector3(screenPoint, 0.0f), kAimDistance, shootRay);
         RaycastHit found;
         if (Physics::RaycastAlong(std::span<const Vector3>(shootRay.data(), count), found, shootLayer)) {
             hit = found;
@@ -167,7 +173,12 @@ void HelicopterController::LateUpdate() {
         if (glm::dot(toPoint, toPoint) > 1e-8f) {
             thisTrans->SetRotation(Math::Slerp(thisTrans->rotation(), Math::LookRotation(toPoint), kTurnRate * dt));
         }
-        if (PointerIsAiming()) Aim();
+        if (PointerIsAiming()) {
+            Aim(InputSystem::Instance().pointerPosition());
+        } else if (ComfortSettings::AimAssist() && assist) {
+            // A held finger wins; without one the assist aims where the bot would hold.
+            if (const std::optional<Vector2> aimed = assist->Find()) Aim(*aimed);
+        }
     }
     if (isFollowEnabled && followTrans) {
         const Vector3 target = followTrans->position();

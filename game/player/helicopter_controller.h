@@ -3,7 +3,9 @@
 // climbs to its flying height, then follows the soldier from behind and to the side,
 // keeps turning towards a point just ahead of him and carries the camera mount. While
 // the player holds a finger on the screen (not on the UI), its gun turns to what shows
-// under the finger and fires at the gun's rate. Gun model and damage follow the level.
+// under the finger and fires at the gun's rate; with the aim assist on and no finger
+// held, it aims and fires at the game's aim target by itself (the nearest live opponent
+// ahead, the boss's head in a boss fight). Gun model and damage follow the level.
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -13,11 +15,14 @@
 #include "engine/physics/raycast_hit.h"
 #include "game/player/helicopter_gun.h"
 
+#include <memory>
+
 #include <array>
 #include <vector>
 
 namespace brakmoor {
 
+class AimFinder;
 class Renderer;
 
 class HelicopterController : public Component {
@@ -42,6 +47,9 @@ public:
     std::vector<Ref<HelicopterGun>> heliGunArray;  // index = the gun's currGunID
     Ref<Transform> gunTransform;
 
+    HelicopterController();
+    ~HelicopterController() override;
+
     void Awake() override;
     void LateUpdate() override;
 
@@ -61,7 +69,8 @@ private:
     void SetGun(int id);
     void OnMoveComplete(const Transform& _trans);
     void SetRotorShadowMode(bool flying);
-    void Aim();
+    // screenPoint: window pixels, origin bottom-left.
+    void Aim(Vector2 screenPoint);
     bool PointerIsAiming() const;
     Routine LerpMoveToPos(Ref<Transform> _trans);
     Routine RiseToFlyHeight();
@@ -83,6 +92,7 @@ private:
     RoutineHandle riseRoutine;
     bool rising = false;
     RoutineHandle cameraFlight;
+    std::unique_ptr<AimFinder> assist;
 };
 
 BRAKMOOR_COMPONENT(HelicopterController, BRAKMOOR_FIELD(isLookAtEnabled), BRAKMOOR_FIELD(isFollowEnabled),

@@ -28,6 +28,7 @@ constexpr std::array<OptionInfo, ComfortSettings::kOptionCount> kOptions{{
     {"shadows", 1, 1},
     {"fullParticles", 1, 1},
     {"renderScale", 0, static_cast<int>(ComfortSettings::kRenderScales.size()) - 1},
+    {"aimAssist", 0, 1},
 }};
 
 const OptionInfo& Info(ComfortSettings::Option option) { return kOptions[static_cast<size_t>(option)]; }
@@ -36,14 +37,15 @@ const OptionInfo& Info(ComfortSettings::Option option) { return kOptions[static_
 
 ComfortSettings* ComfortSettings::Instance() { return FindManager(_instance); }
 
-bool ComfortSettings::ReducedMotion() {
-    const ComfortSettings* settings = Engine::TryInstance() ? Instance() : nullptr;
-    return settings ? settings->Get(Option::ReducedMotion) == 1 : Info(Option::ReducedMotion).byDefault == 1;
-}
+bool ComfortSettings::ReducedMotion() { return IsOn(Option::ReducedMotion); }
 
-bool ComfortSettings::PauseOnFocusLoss() {
+bool ComfortSettings::PauseOnFocusLoss() { return IsOn(Option::PauseOnFocusLoss); }
+
+bool ComfortSettings::AimAssist() { return IsOn(Option::AimAssist); }
+
+bool ComfortSettings::IsOn(Option option) {
     const ComfortSettings* settings = Engine::TryInstance() ? Instance() : nullptr;
-    return settings ? settings->Get(Option::PauseOnFocusLoss) == 1 : Info(Option::PauseOnFocusLoss).byDefault == 1;
+    return settings ? settings->Get(option) == 1 : Info(option).byDefault == 1;
 }
 
 std::string ComfortSettings::Key(Option option) {

@@ -4,7 +4,8 @@
 // read before the start-up scene's first frame from the store the saved progress uses,
 // and applied the moment one changes: pausing when
 // the window loses focus, reduced motion, the frame-time readout, vsync, fullscreen,
-// shadows, particles and the 3D render scale. F11 and F3 flip two of them from the
+// shadows, particles, the 3D render scale and the aim assist (the helicopter aims
+// and fires by itself while no finger is held). F11 and F3 flip two of them from the
 // keyboard; those are saved as well. No option changes the game's speed.
 
 #include "engine/core/reflect.h"
@@ -20,8 +21,18 @@ class Prefs;
 class ComfortSettings : public Component {
     BRAKMOOR_REFLECT(ComfortSettings)
 public:
-    enum class Option { PauseOnFocusLoss, ReducedMotion, FrameTime, Vsync, Fullscreen, Shadows, FullParticles, RenderScale };
-    static constexpr int kOptionCount = 8;
+    enum class Option {
+        PauseOnFocusLoss,
+        ReducedMotion,
+        FrameTime,
+        Vsync,
+        Fullscreen,
+        Shadows,
+        FullParticles,
+        RenderScale,
+        AimAssist
+    };
+    static constexpr int kOptionCount = 9;
     // Render scale steps: 100 %, 75 %, 50 % of the game screen.
     static constexpr std::array<float, 3> kRenderScales{1.0f, 0.75f, 0.5f};
 
@@ -29,6 +40,7 @@ public:
     // What the rest of the game asks; the defaults when no settings live.
     static bool ReducedMotion();
     static bool PauseOnFocusLoss();
+    static bool AimAssist();
 
     void Awake() override;
     void Start() override;
@@ -44,6 +56,8 @@ public:
 
 private:
     void Apply() const;
+    // The live settings' switch, else its default.
+    static bool IsOn(Option option);
     static Prefs& Store();
 
     std::array<int, kOptionCount> values_{};

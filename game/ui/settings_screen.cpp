@@ -22,7 +22,7 @@ using Option = ComfortSettings::Option;
 // Each comfort slider and the choice it sets.
 template <class Screen>
 auto ComfortSliders(Screen& screen) {
-    return std::array<std::pair<Ref<Slider>*, Option>, 8>{{
+    return std::array<std::pair<Ref<Slider>*, Option>, ComfortSettings::kOptionCount>{{
         {&screen.pauseSlider, Option::PauseOnFocusLoss},
         {&screen.reducedMotionSlider, Option::ReducedMotion},
         {&screen.frameTimeSlider, Option::FrameTime},
@@ -31,6 +31,7 @@ auto ComfortSliders(Screen& screen) {
         {&screen.shadowsSlider, Option::Shadows},
         {&screen.particlesSlider, Option::FullParticles},
         {&screen.renderScaleSlider, Option::RenderScale},
+        {&screen.aimAssistSlider, Option::AimAssist},
     }};
 }
 
@@ -60,7 +61,7 @@ void SettingsScreen::UpdateLoop() {
     // Each switch names its state beside the knob; the mark under the knob is hidden.
     for (Slider* control : {soundSlider.Get(), vibrationSlider.Get(), pauseSlider.Get(), reducedMotionSlider.Get(),
                             frameTimeSlider.Get(), vsyncSlider.Get(), fullscreenSlider.Get(), shadowsSlider.Get(),
-                            particlesSlider.Get()}) {
+                            particlesSlider.Get(), aimAssistSlider.Get()}) {
         if (!control) continue;
         const bool on = control->value() >= 1.0f;
         if (Transform* mark = control->transform()->Find("OnMark")) mark->gameObject()->SetActive(on);

@@ -25,6 +25,7 @@ public:
     Ref<Slider> particlesSlider;
     Ref<Slider> renderScaleSlider;
     Ref<Text> renderScaleText;
+    Ref<Slider> aimAssistSlider;
 
     // Found in the scene: the screen does not register itself.
     static SettingsScreen* Instance();
@@ -53,6 +54,7 @@ BRAKMOOR_COMPONENT(SettingsScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(vib
                    BRAKMOOR_FIELD(pauseSlider), BRAKMOOR_FIELD(reducedMotionSlider), BRAKMOOR_FIELD(frameTimeSlider),
                    BRAKMOOR_FIELD(vsyncSlider), BRAKMOOR_FIELD(fullscreenSlider), BRAKMOOR_FIELD(shadowsSlider),
                    BRAKMOOR_FIELD(particlesSlider), BRAKMOOR_FIELD(renderScaleSlider), BRAKMOOR_FIELD(renderScaleText),
+                   BRAKMOOR_FIELD(aimAssistSlider),
                    BRAKMOOR_METHOD(OnSoundSliderMove), BRAKMOOR_METHOD(OnMusicSliderMove),
                    BRAKMOOR_METHOD(OnComfortSliderMove));
 

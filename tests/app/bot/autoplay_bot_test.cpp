@@ -8,7 +8,9 @@
 #include "game/autoplay_view/play_view.h"
 #include "game/autoplay_view/play_view_publisher.h"
 #include "game/core/game_play_manager.h"
+#include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
+#include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 #include "tests/game/ui/menu_start.h"
 #include "tests/support/temp_data.h"
@@ -119,6 +121,29 @@ TEST_F(AutoplayBotTest, SpendsWhatItCanThenStartsAndHoldsOnTheNearestOpponentAhe
         ++followed;
     }
     EXPECT_GT(followed, 20);
+}
+
+// With the aim assist on the bot only taps buttons: in the run no finger is down, and the
+// helicopter fires all the same.
+TEST_F(AutoplayBotTest, WithTheAimAssistItStartsButNeverHoldsAndTheGunStillFires) {
+    ASSERT_NO_FATAL_FAILURE(Reach(0));
+    ComfortSettings::Instance()->Set(ComfortSettings::Option::AimAssist, 1);
+    AutoplayBot assisted(1, true);
+    Player* soldier = GamePlayManager::Instance()->GetPlayer();
+    const HelicopterGun* gun = nullptr;
+    for (int frame = 0; frame < 900; ++frame) {
+        start.game().Step();
+        publisher.Publish(view);
+        assisted.Step(view);
+        EXPECT_FALSE(assisted.holding()) << "frame " << frame;
+        if (soldier->state != PlayerState::MenuIdle) {
+            EXPECT_EQ(InputSystem::Instance().touches().size(), 0u) << "frame " << frame;
+        }
+        gun = HelicopterController::Instance()->currentGun();
+        if (gun && gun->shotsFired() > 0) break;
+    }
+    ASSERT_NE(gun, nullptr);
+    EXPECT_GT(gun->shotsFired(), 0) << "the assist fired";
 }
 
 TEST_F(AutoplayBotTest, TapsCloseOnTheLevelOverPopup) {

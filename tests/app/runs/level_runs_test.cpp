@@ -34,6 +34,19 @@ TEST(LevelRuns, SeedOneWinsTheFirstLevelFromAFreshStoreAndTheNextProcessGoesOn) 
               won.number("balance") + next.number("coins_collected") - next.number("coins_spent"));
 }
 
+// With the aim assist the game aims by itself: the bot sends no aiming touch (only its
+// taps on buttons) and still wins the first level within three minutes of game time.
+TEST(LevelRuns, WithTheAimAssistAndNoAimingTouchTheBotWinsTheFirstLevelWithinThreeMinutes) {
+    TempData folder;
+    const std::string data = folder.root() + "/data";
+    const RunReportFile won = Play(folder.root(), data, "assisted",
+                                   {"--aim-assist", "--until-level", "2", "--frames", std::to_string(3 * kMinute)});
+    ASSERT_TRUE(won.ok()) << won.error();
+    EXPECT_EQ(won.number("levels_won"), 1);
+    EXPECT_LE(won.number("game_seconds"), 180.0);
+    EXPECT_EQ(StoredValue(ReadStore(data), ".comfort.aimAssist"), "1") << "the switch is on and saved";
+}
+
 // The balance of play as a new player meets it: he keeps buying upgrades and first
 // dies somewhere between the third and the eighth level.
 TEST(LevelRuns, FromAFreshStoreTheBotFirstDiesBetweenTheThirdAndTheEighthLevel) {

@@ -222,6 +222,7 @@ TEST_F(Comfort, EverySettingsRowTakesATapIsSavedAndComesBackAfterARestart) {
         {"FrameTime", Option::FrameTime, 1},               {"Vsync", Option::Vsync, 0},
         {"Fullscreen", Option::Fullscreen, 1},             {"Shadows", Option::Shadows, 0},
         {"Particles", Option::FullParticles, 0},           {"RenderScale", Option::RenderScale, 2},
+        {"AimAssist", Option::AimAssist, 1},
     };
     SettingsScreen* settings = SettingsScreen::Instance();
     settings->InitScreen();
