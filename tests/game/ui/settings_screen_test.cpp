@@ -79,7 +79,7 @@ bool Inside(const Rect& inner, const Rect& outer) {
 TEST_F(OpenSettingsScreen, EveryKnobStaysInsideItsTrackAtEveryValue) {
     std::vector<Slider*> sliders;
     settings->gameObject()->GetComponentsInChildren(sliders);
-    ASSERT_EQ(sliders.size(), 10u);
+    ASSERT_EQ(sliders.size(), 11u);
     for (Slider* slider : sliders) {
         ASSERT_NE(slider->handleRect(), nullptr);
         const float shown = slider->value();
