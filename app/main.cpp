@@ -184,6 +184,10 @@ int Run(const AppOptions& options) {
     }
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
+    if (platform.inUse()) {
+        std::fprintf(stderr, "brakmoor: %s\n", platform.lockError().c_str());
+        return 1;
+    }
     // Rendered sounds and baked glyphs are kept with the save, so a start reads them back.
     if (!platform.dataDirectory().empty()) DiskCache::Global().SetDirectory(platform.dataDirectory() + "/cache");
     // What the build baked stands in on the very first start.

@@ -22,7 +22,11 @@ PlatformBoot::PlatformBoot(Engine& engine, const std::string& dataDirOverride) :
     if (dataDirectory_.empty()) {
         // The store stays without a file: play goes on from memory and every Save says it failed.
         Log::Warning("no data directory; progress is kept in memory for this run and cannot be saved");
+    } else if (lock_.Acquire(dataDirectory_, lockError_) == DataDirectoryLock::State::Busy) {
+        // Two copies on one store would each overwrite the other's progress.
+        dataDirectory_.clear();
     } else {
+        if (lock_.state() == DataDirectoryLock::State::Failed) Log::Warning("{}; a second copy would not be stopped", lockError_);
         app.SetDataDirectory(dataDirectory_);
         if (!Log::OpenFile(dataDirectory_ + "/brakmoor.log")) Log::Warning("cannot write the log file");
         Prefs::Global().Open(dataDirectory_ + "/" + Prefs::kFileName);

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,7 @@ std::optional<int32_t> ParseLevel(const std::string& text) {
 
 // "--from A" and "--to B" after the command; false with the reason in `error`.
 bool ParseRange(const std::vector<std::string>& args, Range& range, std::string& error) {
+    const int32_t last = range.to;  // the default end is the last balanced row
     for (size_t i = 1; i < args.size(); i += 2) {
         const std::string& option = args[i];
         if (option != "--from" && option != "--to") {
@@ -61,6 +63,11 @@ bool ParseRange(const std::vector<std::string>& args, Range& range, std::string&
     }
     if (range.from < 1) {
         error = fmt::format("levels start at 1, not {}", range.from);
+        return false;
+    }
+    // Past the balanced rows every value sits at the 64-bit limit; a huge range only grows.
+    if (const int32_t outside = std::max(range.from, range.to); outside > last) {
+        error = fmt::format("{} run from 1 to {}; {} is past the last balanced one", args.front(), last, outside);
         return false;
     }
     if (range.from > range.to) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/data_directory.h"
+#include "engine/platform/data_directory_lock.h"
 #include "engine/platform/services/event_log_file.h"
 #include "engine/platform/store/prefs.h"
 
@@ -48,6 +49,12 @@ private:
     int id_ = 0;
     std::vector<std::string> lines_;
 };
+
+// The store's own line says why; a failure it did not log still says what failed.
+std::string Why(const LogLines& log, std::string what) {
+    const std::string last = log.last();
+    return last.empty() ? what : last;
+}
 
 std::optional<std::string> Parse(const std::vector<std::string>& arguments, Command& command) {
     bool flagsDone = false;
@@ -105,8 +112,11 @@ std::optional<std::string> ParseValue(PrefType type, const std::string& text, Va
         const auto [end, error] = std::from_chars(first, last, value.intValue);
         if (error != std::errc() || end != last) return "'" + text + "' is not a 32-bit integer";
     } else if (type == PrefType::Float) {
+        // One refusal for every value that is not a finite float: inf, nan and 1e39 alike.
         const auto [end, error] = std::from_chars(first, last, value.floatValue);
-        if (error != std::errc() || end != last || std::isnan(value.floatValue)) return "'" + text + "' is not a number";
+        if (error != std::errc() || end != last || !std::isfinite(value.floatValue)) {
+            return "'" + EventLogFile::Escape(text) + "' is not a finite number";
+        }
     } else {
         value.text = text;
     }
@@ -196,9 +206,14 @@ PrefsTool::Result Execute(const Command& command, LogLines& log) {
     }
 
     Prefs prefs;
+    DataDirectoryLock lock;  // held until the save is done, so the game cannot start meanwhile
     if (writes) {
-        if (!DataDirectory::Create(directory)) return Fail(log.last());
-        if (!prefs.Open(path)) return Fail(log.last());
+        if (!DataDirectory::Create(directory)) return Fail(Why(log, "cannot create " + directory));
+        std::string busy;
+        if (lock.Acquire(directory, busy) == DataDirectoryLock::State::Busy) {
+            return Fail(busy + "; close it first (list, get and check still work)");
+        }
+        if (!prefs.Open(path)) return Fail(Why(log, "cannot open " + path));
     } else {
         prefs.OpenReadOnly(path);
         const StoreReport& report = prefs.report();
@@ -230,7 +245,7 @@ PrefsTool::Result Execute(const Command& command, LogLines& log) {
     } else {
         prefs.DeleteAll();
     }
-    if (!prefs.Save()) return Fail(log.last());
+    if (!prefs.Save()) return Fail(Why(log, "cannot save to " + path));
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "app/run/run_report.h"
 
 #include "app/run/heap_counter.h"
+#include "engine/platform/store/sync_counting_vfs.h"
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -84,12 +85,13 @@ std::string RunReport::ToJson() const {
         "  \"heap_allocs_per_play_frame\": {},\n"
         "  \"play_frames_counted\": {},\n"
         "  \"peak_heap_mb\": {:.3f},\n"
-        "  \"peak_rss_mb\": {:.3f}\n"
+        "  \"peak_rss_mb\": {:.3f},\n"
+        "  \"store_syncs\": {}\n"
         "}}\n",
         seed_, tally_.frames, tally_.gameSeconds, tally_.levelsWon, tally_.levelReached, tally_.deaths,
         tally_.coinsCollected, tally_.coinsSpent, tally_.balance, tally_.upgradesBought, tally_.bossFightsWon,
         sim_.Percentile(0.5), sim_.Percentile(0.99), frame_.Percentile(0.99), perFrame, tally_.playFrames,
-        static_cast<double>(HeapCounter::peakBytes()) / kMegabyte, PeakRssMb());
+        static_cast<double>(HeapCounter::peakBytes()) / kMegabyte, PeakRssMb(), SyncCountingVfs::syncs());
 }
 
 bool RunReport::Write(const std::string& path, std::string& error) const {

@@ -5,11 +5,12 @@
 //   seed, frames, game_seconds, levels_won, level_reached, deaths, coins_collected,
 //   coins_spent, balance, upgrades_bought, boss_fights_won, sim_ms_p50, sim_ms_p99,
 //   frame_ms_p99, heap_allocs_per_play_frame, play_frames_counted, peak_heap_mb,
-//   peak_rss_mb
+//   peak_rss_mb, store_syncs
 // Coins gained (pick-ups and rewards) count as collected, coins paid (upgrades,
 // worlds) as spent, so balance = balance at load + collected - spent. The heap figure
 // covers the running and boss-fight frames after the first won level (not the dying, nor
 // the wait between a beaten boss and the popup); it is null when there were none.
+// store_syncs counts the disk syncs the preference store asked for in the whole run.
 
 #include "app/run/frame_times.h"
 #include "game/autoplay_view/play_view.h"

@@ -3,6 +3,8 @@
 #include "engine/platform/app.h"
 #include "engine/platform/http/http.h"
 #include "engine/platform/quit_signals.h"
+#include "engine/platform/store/prefs.h"
+#include "engine/core/time.h"
 
 namespace brakmoor {
 
@@ -12,6 +14,7 @@ PlatformSystem& PlatformSystem::Global() {
 }
 
 void PlatformSystem::BeginFrame() {
+    Prefs::Global().SetPlaySeconds(Time::unscaledTime());
     Http::Global().Poll();
     App::Global().Poll();
     if (QuitSignals::Received()) App::Global().Quit();

@@ -86,6 +86,7 @@ void Prefs::Close() {
 }
 
 void Prefs::ForgetMemory() {
+    failure_ = {};
     entries_.clear();
     dirty_.clear();
     wipePending_ = false;
@@ -184,10 +185,9 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     if (!hasUnsavedChanges()) return true;
+    const std::size_t count = dirty_.size() + (wipePending_ ? 1 : 0);
     if (backing_ == Backing::None) {
-        Log::Error("Prefs: {} change(s) not saved: {}", dirty_.size() + (wipePending_ ? 1 : 0),
-                   report_.detail.empty() ? std::string("no store file is open") : report_.detail);
-        return false;
+        return SaveFailed(count, report_.detail.empty() ? std::string("no store file is open") : report_.detail);
     }
     if (backing_ == Backing::File) {
         changes_.clear();
@@ -196,11 +196,11 @@ bool Prefs::Save() {
             changes_.push_back({item->first, entry.erased, entry.type, entry.intValue, entry.floatValue, entry.text});
         }
         std::string error;
-        if (!database_.Commit(wipePending_, changes_, error)) {
-            Log::Error("Prefs: could not save {} change(s) to {}: {}", changes_.size() + (wipePending_ ? 1 : 0),
-                       database_.path(), error);
-            return false;
-        }
+        if (!database_.Commit(wipePending_, changes_, error)) return SaveFailed(count, error);
+    }
+    if (failure_.failing) {
+        Log::Info("Prefs: saving to {} works again after {} failed save(s)", where(), failure_.failedSaves);
+        failure_ = {};
     }
     bool anyErased = false;
     for (Map::value_type* item : dirty_) {
@@ -211,6 +211,30 @@ bool Prefs::Save() {
     if (anyErased) std::erase_if(entries_, [](const auto& item) { return item.second.erased && !item.second.reserved; });
     wipePending_ = false;
     return true;
+}
+
+std::string Prefs::where() const {
+    return database_.path().empty() ? std::string("the store") : database_.path();
+}
+
+// The first failure is logged; while it lasts, one line a minute of play with the count,
+// so a full disk does not fill the log.
+bool Prefs::SaveFailed(std::size_t changes, const std::string& cause) {
+    ++failure_.failedSaves;
+    if (!failure_.failing) {
+        Log::Error("Prefs: could not save {} change(s) to {}: {}", changes, where(), cause);
+        failure_.failing = true;
+        failure_.lastLogged = playSeconds_;
+        failure_.sinceLogged = 0;
+        return false;
+    }
+    ++failure_.sinceLogged;
+    if (playSeconds_ - failure_.lastLogged < kFailureLogInterval) return false;
+    Log::Error("Prefs: still could not save to {}: {} ({} failed save(s) since the last line, {} in all)", where(),
+               cause, failure_.sinceLogged, failure_.failedSaves);
+    failure_.lastLogged = playSeconds_;
+    failure_.sinceLogged = 0;
+    return false;
 }
 
 std::vector<std::string> Prefs::SortedKeys() const {

@@ -12,6 +12,7 @@
 #include "engine/platform/store/prefs_store_report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,9 +67,12 @@ public:
     void DeleteAll();
 
     // Commits every change since the last successful Save in one transaction.
-    // False (and one log line with the cause) when it could not; the changes stay
-    // in memory and the next Save tries again.
+    // False when it could not; the changes stay in memory and the next Save tries again.
+    // The first failure is logged with its cause, then at most one line a minute of play
+    // with the count of failed saves, and one line when saving works again.
     bool Save();
+    // Seconds of play, which pace the failure lines (the platform system sets it each frame).
+    void SetPlaySeconds(double seconds) { playSeconds_ = seconds; }
     bool hasUnsavedChanges() const { return wipePending_ || !dirty_.empty(); }
 
     std::optional<PrefType> TypeOf(std::string_view key) const;
@@ -95,7 +99,17 @@ private:
 
     enum class Backing { None, File, Memory };
 
+    static constexpr double kFailureLogInterval = 60.0;
+    struct FailureLog {
+        bool failing = false;
+        double lastLogged = 0;
+        int64_t sinceLogged = 0;  // failed saves not logged since the last line
+        int64_t failedSaves = 0;
+    };
+
     bool OpenWith(const std::string& path, PrefsDatabase::Mode mode);
+    bool SaveFailed(std::size_t changes, const std::string& cause);
+    std::string where() const;
     const Entry* Find(std::string_view key, PrefType type) const;
     Entry& Touch(std::string_view key, PrefType type);
     void MarkDirty(Map::value_type& item);
@@ -106,6 +120,8 @@ private:
     std::vector<Map::value_type*> dirty_;
     std::vector<PrefsDatabase::Change> changes_;  // reused by Save
     bool wipePending_ = false;
+    double playSeconds_ = 0;
+    FailureLog failure_;
     Backing backing_ = Backing::None;
     PrefsDatabase database_;
     StoreReport report_;

@@ -4,8 +4,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/store/store_files.h"
+#include "engine/platform/store/sync_counting_vfs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,7 +218,8 @@ Outcome Validate(sqlite3* db) {
     if (Outcome outcome = QueryFirst(db, "PRAGMA page_size", pageSize); outcome.verdict != Verdict::Ok) return outcome;
     struct stat info {};
     const char* file = sqlite3_db_filename(db, "main");
-    if (file && stat(file, &info) == 0) {
+    // Pages committed to the WAL and not yet copied back belong past the file's end.
+    if (file && !IsNonEmptyFile(std::string(file) + "-wal") && stat(file, &info) == 0) {
         const long long pages = std::strtoll(pageCount.c_str(), nullptr, 10);
         const long long bytes = std::strtoll(pageSize.c_str(), nullptr, 10);
         if (bytes <= 0 || info.st_size % bytes != 0 || info.st_size < pages * bytes) {
@@ -239,6 +243,49 @@ Outcome Validate(sqlite3* db) {
     return {};
 }
 
+// WAL with synchronous=NORMAL: a commit appends to the log without a disk sync, survives
+// a killed process, and only a power cut can take the last commits back; the store itself
+// is never left half-written. The web build has no shared memory, so it keeps the lock.
+bool UseWal(sqlite3* db, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    if (!Exec(db, "PRAGMA locking_mode = EXCLUSIVE", error)) return false;
+#endif
+    std::string mode;
+    if (Outcome outcome = QueryFirst(db, "PRAGMA journal_mode = WAL", mode); outcome.verdict != Verdict::Ok) {
+        error = outcome.detail;
+        return false;
+    }
+    if (mode != "wal") {
+        error = "the store cannot use a write-ahead log (journal mode " + mode + ")";
+        return false;
+    }
+    return Exec(db, "PRAGMA synchronous = NORMAL", error);
+}
+
+bool DirectoryWritable(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    return access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+// Temporary stores of creators that are gone: `prefs.db.new-PID-XXXXXX` of a dead PID.
+void RemoveDeadTemporaries(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".new-";
+    DIR* folder = opendir(directory.c_str());
+    if (!folder) return;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        const long pid = std::strtol(std::string(name.substr(prefix.size())).c_str(), nullptr, 10);
+        if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+            unlink((directory + std::string(name)).c_str());
+        }
+    }
+    closedir(folder);
+}
+
 }  // namespace
 
 struct PrefsDatabase::Impl {
@@ -248,6 +295,7 @@ struct PrefsDatabase::Impl {
     std::string path;
     bool readOnly = false;
     std::string privateCopy;  // folder of the read-only copy, removed on close
+    std::string readOnlyCause;  // why a store opened for writing can only be read
 
     ~Impl() { Close(); }
 
@@ -267,6 +315,7 @@ struct PrefsDatabase::Impl {
     Outcome Connect(Mode mode) {
         Close();
         readOnly = mode == Mode::ReadOnly;
+        readOnlyCause.clear();
         Outcome outcome = OpenFile(path, SQLITE_OPEN_READWRITE);
         if (outcome.verdict == Verdict::Ok) outcome = PrepareWrites();
         if (outcome.verdict != Verdict::Ok) Close();
@@ -279,6 +328,7 @@ struct PrefsDatabase::Impl {
     Outcome ConnectToPrivateCopy(bool& rolledBack) {
         Close();
         readOnly = true;
+        readOnlyCause.clear();
         const char* folder = std::getenv("TMPDIR");
         std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/brakmoor-prefs-XXXXXX";
         if (!mkdtemp(pattern.data())) {
@@ -302,8 +352,19 @@ struct PrefsDatabase::Impl {
         return outcome;
     }
 
+    // SQLite applies a journal or log when it opens a store, and deletes a log when it
+    // closes, so a damaged store with one is first judged in a private copy: its own
+    // files then go aside exactly as they were.
+    Outcome ProbeCompanions() {
+        if (!IsNonEmptyFile(path + "-wal") && !IsNonEmptyFile(path + "-journal")) return {};
+        bool rolledBack = false;
+        Outcome outcome = ConnectToPrivateCopy(rolledBack);
+        Close();
+        return outcome;
+    }
+
     Outcome OpenFile(const std::string& file, int flags) {
-        const int code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        const int code = sqlite3_open_v2(file.c_str(), &db, flags, SyncCountingVfs::Name());
         if (code != SQLITE_OK) {
             Outcome outcome = Failure(db, code);
             sqlite3_close_v2(db);
@@ -316,10 +377,7 @@ struct PrefsDatabase::Impl {
 
     Outcome PrepareWrites() {
         std::string error;
-        // Rollback journal, not WAL: a read-only directory can still be read then.
-        if (!Exec(db, "PRAGMA journal_mode = DELETE", error) || !Exec(db, "PRAGMA synchronous = FULL", error)) {
-            return {Verdict::Unreadable, error};
-        }
+        if (!UseWal(db, error)) return {Verdict::Unreadable, error};
         for (auto [sql, statement] : {std::pair{kUpsert, &upsert}, std::pair{kDelete, &erase}}) {
             const int code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
             if (code != SQLITE_OK) return Failure(db, code);
@@ -332,11 +390,10 @@ struct PrefsDatabase::Impl {
     // store's path never holds a half-made file, even if the game is killed meanwhile.
     bool CreateFresh(std::string& error) {
         SetAsideOrphans();
-        const std::string temporary = path + ".new";
-        unlink(temporary.c_str());  // our own leftover from an interrupted creation, never a store
-        const std::string temporaryJournal = temporary + "-journal";
-        unlink(temporaryJournal.c_str());
-        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        RemoveDeadTemporaries(path);
+        // The creator's pid in the name lets a later start clear what a killed one left.
+        std::string temporary = path + ".new-" + std::to_string(getpid()) + "-XXXXXX";
+        const int fd = mkstemp(temporary.data());
         if (fd < 0) {
             error = std::strerror(errno);
             return false;
@@ -345,7 +402,8 @@ struct PrefsDatabase::Impl {
         close(fd);
 
         sqlite3* fresh = nullptr;
-        bool made = sqlite3_open_v2(temporary.c_str(), &fresh, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        bool made =
+            sqlite3_open_v2(temporary.c_str(), &fresh, SQLITE_OPEN_READWRITE, SyncCountingVfs::Name()) == SQLITE_OK;
         if (made) {
             const std::string script = "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; BEGIN; "
                                        "PRAGMA application_id = " + std::to_string(kApplicationId) + "; "
@@ -358,6 +416,7 @@ struct PrefsDatabase::Impl {
         sqlite3_close_v2(fresh);
         if (!made) {
             unlink(temporary.c_str());
+            unlink((temporary + "-journal").c_str());
             return false;
         }
         if (!StoreFiles::RenameNoReplace(temporary, path)) {
@@ -404,10 +463,14 @@ StoreReport PrefsDatabase::Open(const std::string& path, Mode mode) {
 
     struct stat info {};
     struct stat link {};
-    const bool dangling = stat(path.c_str(), &info) != 0 && errno == ENOENT && lstat(path.c_str(), &link) == 0;
-    if (dangling) {
+    const bool unresolved = stat(path.c_str(), &info) != 0;
+    const int statError = errno;
+    const bool isLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (unresolved && isLink && statError == ENOENT) {
         // A link to nothing is there, not missing: a fresh store could not be made at its name.
         outcome = {Verdict::Damaged, "a link to nothing"};
+    } else if (unresolved && isLink && statError == ELOOP) {
+        outcome = {Verdict::Damaged, "a link that leads back to itself"};
     } else if (stat(path.c_str(), &info) != 0) {
         if (errno != ENOENT) return {StoreState::Unreadable, std::strerror(errno)};
         if (mode == Mode::ReadOnly) return {StoreState::Missing};
@@ -425,9 +488,16 @@ StoreReport PrefsDatabase::Open(const std::string& path, Mode mode) {
     } else if (mode == Mode::ReadOnly) {
         report.state = StoreState::Ok;
         outcome = impl_->ConnectToPrivateCopy(report.interruptedSave);
+    } else if (!DirectoryWritable(path)) {
+        // The log needs its directory, so the store is read as the inspector reads it
+        // and every save says why it failed.
+        report.state = StoreState::Ok;
+        outcome = impl_->ConnectToPrivateCopy(report.interruptedSave);
+        impl_->readOnlyCause = "its directory is read-only (" + std::string(std::strerror(EACCES)) + ")";
     } else {
         report.state = StoreState::Ok;
-        outcome = impl_->Connect(mode);
+        outcome = impl_->ProbeCompanions();
+        if (outcome.verdict != Verdict::Damaged) outcome = impl_->Connect(mode);
     }
 
     if (outcome.verdict == Verdict::Unreadable) {
@@ -502,7 +572,7 @@ bool PrefsDatabase::Commit(bool wipeFirst, const std::vector<Change>& changes, s
         return false;
     }
     if (impl_->readOnly) {
-        error = "the store was opened read-only";
+        error = impl_->readOnlyCause.empty() ? "the store was opened read-only" : impl_->readOnlyCause;
         return false;
     }
     auto fail = [&] {

@@ -85,12 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{{"levels", "--from", "50", "--to", "50"}, 50,
                 "50,999999984306749440,1499999942100385792,99999998430674944,1999999968613498880,"
                 "199999996861349888,5999999768401543168,299999995292024832,1999999968613498880,"
-                "199999996861349888,25000000"},
-        // Past the balanced range every value stays at the top of the 64-bit range.
-        RowCase{{"levels", "--from", "60", "--to", "60"}, 60,
-                "60,9223372036854775807,9223372036854775807,9223372036854775807,9223372036854775807,"
-                "9223372036854775807,9223372036854775807,9223372036854775807,9223372036854775807,"
-                "9223372036854775807,43200000"}));
+                "199999996861349888,25000000"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Upgrades, BalanceRows,
@@ -198,7 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"levels", "--to", "1.5"}, "not a whole number"},
                     BadCase{{"levels", "--to", "99999999999"}, "not a whole number"},
                     BadCase{{"levels", "--from", "5", "--to", "3"}, "above --to"},
-                    BadCase{{"levels", "--from", "60"}, "above --to"},
+                    BadCase{{"levels", "--from", "60"}, "run from 1 to 50"},
+                    BadCase{{"levels", "--from", "50", "--to", "51"}, "run from 1 to 50; 51 is past"},
+                    BadCase{{"levels", "--to", "2000000000"}, "run from 1 to 50"},
+                    BadCase{{"upgrades", "--to", "84"}, "run from 1 to 83"},
                     BadCase{{"levels", "--from", "0"}, "start at 1"},
                     BadCase{{"upgrades", "--from", "-3", "--to", "4"}, "start at 1"},
                     BadCase{{"upgrades", "--from"}, "needs a level"},

@@ -23,7 +23,7 @@ const std::vector<std::string> kReportKeys = {
     "seed",         "frames",          "game_seconds",    "levels_won",  "level_reached",
     "deaths",       "coins_collected", "coins_spent",     "balance",     "upgrades_bought",
     "boss_fights_won", "sim_ms_p50",   "sim_ms_p99",      "frame_ms_p99", "heap_allocs_per_play_frame",
-    "play_frames_counted", "peak_heap_mb", "peak_rss_mb"};
+    "play_frames_counted", "peak_heap_mb", "peak_rss_mb", "store_syncs"};
 
 std::vector<std::string> Args(const std::string& folder, std::vector<std::string> extra) {
     std::vector<std::string> args{"--headless", "--data-dir", folder + "/data", "--report", folder + "/report.json"};
@@ -107,6 +107,8 @@ TEST(Runs, OneSeedPlaysTheSameRunTwice) {
     ASSERT_TRUE(reportA.ok()) << reportA.error();
     ASSERT_TRUE(reportB.ok()) << reportB.error();
     EXPECT_EQ(reportA.outcome(), reportB.outcome());
+    // Saves append to the store's log without a disk sync; only its checkpoints sync.
+    EXPECT_LE(reportA.number("store_syncs"), 3 * 10) << "at most ten disk syncs a game minute";
     auto storeA = ReadStore(first.root() + "/data");
     auto storeB = ReadStore(second.root() + "/data");
     ASSERT_FALSE(storeA.empty());

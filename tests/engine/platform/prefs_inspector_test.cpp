@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -124,8 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"set_missing_value", {"set", "a", "--int"}, "usage"},
                       UsageCase{"int_with_junk", {"set", "a", "12abc", "--int"}, "not a 32-bit integer"},
                       UsageCase{"int_too_big", {"set", "a", "2147483648", "--int"}, "not a 32-bit integer"},
-                      UsageCase{"float_nan", {"set", "a", "nan", "--float"}, "not a number"},
-                      UsageCase{"float_words", {"set", "a", "half", "--float"}, "not a number"},
+                      UsageCase{"float_nan", {"set", "a", "nan", "--float"}, "'nan' is not a finite number"},
+                      UsageCase{"float_inf", {"set", "a", "inf", "--float"}, "'inf' is not a finite number"},
+                      UsageCase{"float_minus_infinity", {"set", "a", "-infinity", "--float"}, "is not a finite number"},
+                      UsageCase{"float_too_big", {"set", "a", "1e39", "--float"}, "'1e39' is not a finite number"},
+                      UsageCase{"float_words", {"set", "a", "half", "--float"}, "'half' is not a finite number"},
                       UsageCase{"get_without_key", {"get"}, "usage"},
                       UsageCase{"get_missing", {"get", "nothing"}, "no key"},
                       UsageCase{"type_on_list", {"list", "--int"}, "set only"},
@@ -169,9 +174,17 @@ TEST_F(PrefsInspector, CheckReportsAMissingAGoodAndADamagedStore) {
 
 TEST_F(PrefsInspector, ASaveThatFailsExitsWithItsCause) {
     std::filesystem::create_directories(dataDir);
-    // A directory where the store's temporary file would go: the store cannot be created.
-    std::filesystem::create_directories(store + ".new/blocker");
-    ExpectOneLineFailure(Run({"set", "a", "1", "--int"}), "cannot create a store");
+    // The tool inherits a small file size limit (and the ignored SIGXFSZ), as on a full disk.
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = previous;
+    none.rlim_cur = 4096;  // room for the message, not for a store of two pages
+    setrlimit(RLIMIT_FSIZE, &none);
+    const ToolRun run = Run({"set", "a", "1", "--int"});
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, handler);
+    ExpectOneLineFailure(run, "cannot create a store");
 }
 
 TEST_F(PrefsInspector, WithoutDataDirItUsesXdgDataHome) {
@@ -205,8 +218,9 @@ void LeaveAnInterruptedSave(const std::string& store, const TempDir& temp) {
     WriteFile(scratch, ReadFile(store));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
-    // A one-page cache spills changed pages into the file before the commit.
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 'new ' || value WHERE type = 'text';"
+    // A one-page cache spills changed pages into the file before the commit; a store of
+    // the rollback-journal days is what can be left so.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 'new ' || value WHERE type = 'text';"
                                "UPDATE prefs SET value = -1 WHERE key = 'level';",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

@@ -304,13 +304,14 @@ TEST_F(PrefsTest, MemoryStoreSavesWithoutAFile) {
     EXPECT_FALSE(prefs.hasUnsavedChanges());
 }
 
-TEST_F(PrefsTest, AStoreWithoutAFileSaysSoOnEverySave) {
+TEST_F(PrefsTest, AStoreWithoutAFileFailsEverySaveAndSaysSoOnce) {
     Prefs prefs;
     prefs.SetInt("a", 1);
     LogCapture log;
     EXPECT_FALSE(prefs.Save());
     EXPECT_FALSE(prefs.Save());
-    EXPECT_EQ(log.Count("not saved"), 2);
+    EXPECT_EQ(log.Count("could not save 1 change(s) to the store: no store file is open"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(prefs.GetInt("a"), 1);
 }
 

@@ -1,5 +1,5 @@
-// A store that cannot be written keeps working from memory, says why once per Save,
-// reports failure, and leaves the file as it was.
+// A store that cannot be written keeps working from memory, says why at its first failed
+// Save and then at most once a minute of play, reports failure, and leaves the file as it was.
 #include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
@@ -70,8 +70,8 @@ TEST(PrefsUnwritable, ReadOnlyDirectoryKeepsValuesInMemory) {
         prefs.SetInt("level", 4);
         EXPECT_FALSE(prefs.Save());
         EXPECT_FALSE(prefs.Save());
-        EXPECT_EQ(log.Count("could not save"), 2) << "one line per Save";
-        EXPECT_EQ(log.lines().size(), 2u);
+        EXPECT_EQ(log.Count("could not save"), 1) << "the first failure is logged, the next within a minute not";
+        EXPECT_EQ(log.lines().size(), 1u);
         EXPECT_TRUE(log.Contains("read-only") || log.Contains("Permission denied")) << (log.lines().empty() ? "" : log.lines()[0]);
         EXPECT_EQ(prefs.GetInt("level"), 4) << "play goes on with the value in memory";
         EXPECT_TRUE(prefs.hasUnsavedChanges());
@@ -136,6 +136,40 @@ TEST(PrefsUnwritable, FullDiskFailsTheSaveAndKeepsTheLastGoodFile) {
     Prefs restarted(path);
     EXPECT_EQ(restarted.GetString("name"), "after");
     EXPECT_EQ(restarted.GetString("blob63"), std::string(4000, 'z'));
+}
+
+// Saves every second for three minutes of play against a full disk, then with room again.
+TEST(PrefsUnwritable, AFailingStoreLogsOnceAMinuteWithTheCountAndWhenItWorksAgain) {
+    TempDir temp;
+    const std::string path = temp.File(Prefs::kFileName);
+    Prefs prefs(path);
+    prefs.SetString("blob", "x");
+    ASSERT_TRUE(prefs.Save());
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    LogCapture log;
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(info.st_size));
+        for (int second = 0; second <= 180; ++second) {
+            prefs.SetPlaySeconds(second);
+            prefs.SetString("blob", std::string(static_cast<std::size_t>(8000 + second), 'z'));
+            EXPECT_FALSE(prefs.Save());
+        }
+    }
+    ASSERT_EQ(log.lines().size(), 4u) << "the first failure, then one line at 60, 120 and 180 s";
+    EXPECT_NE(log.lines()[0].find("could not save"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[1].find("60 failed save(s) since the last line, 61 in all"), std::string::npos)
+        << log.lines()[1];
+    EXPECT_NE(log.lines()[3].find("181 in all"), std::string::npos) << log.lines()[3];
+    prefs.SetPlaySeconds(181);
+    ASSERT_TRUE(prefs.Save());
+    ASSERT_EQ(log.lines().size(), 5u);
+    EXPECT_NE(log.lines()[4].find("works again after 181 failed save(s)"), std::string::npos) << log.lines()[4];
+    prefs.SetString("blob", "y");
+    prefs.SetPlaySeconds(182);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(log.lines().size(), 5u) << "a sound store says nothing";
+    EXPECT_EQ(Prefs(path).GetString("blob"), "y");
 }
 
 TEST(PrefsUnwritable, MissingDirectoryRunsFromMemory) {
