@@ -4,8 +4,8 @@
 
 #include "app/app_options.h"
 #include "app/platform_boot.h"
+#include "app/run/display_loop.h"
 #include "app/run/play_session.h"
-#include "app/run/render_span.h"
 #include "app/startup_trace.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
@@ -19,9 +19,6 @@
 #include "engine/platform/store/prefs.h"
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
-#include "engine/render/frame_pacer.h"
-#include "engine/render/png_writer.h"
-#include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/services/cross_promotion.h"
 #include "game/ui/comfort_settings.h"
@@ -79,16 +76,6 @@ int StartScene(SceneManager& scenes, const std::string& scene) {
     return index;
 }
 
-bool SaveScreenshot(const Display& display, const std::string& path) {
-    std::string error;
-    if (!display.SaveScreenshot(path, error)) {
-        Log::Error("screenshot: {}", error);
-        return false;
-    }
-    Log::Info("screenshot: {}", path);
-    return true;
-}
-
 WindowPlacement PlacementFor(const AppOptions& options) {
     const App& app = App::Global();
     if (options.windowWidth <= 0) return WindowPlacement::Load(Prefs::Global(), app.screenWidth(), app.screenHeight());
@@ -111,51 +98,13 @@ int RunDisplayed(Engine& engine, const AppOptions& options, PlaySession& session
         return 1;
     }
     startup.Mark("display");
-    // The markers go around the renderer, which adds itself to the frame loop.
-    RenderSpan drawing;
-    engine.AddSystem(&drawing.opening());
-    RenderSystem renderer(*display);
-    engine.AddSystem(&drawing.closing());
-    if (!renderer.ok()) return 1;
-    startup.Mark("shaders");
-    FramePacer pacer(App::Global().targetFrameRate());
-    const std::string shots = options.screenshot.empty() ? "screenshot.png" : options.screenshot;
-    int shot = 0;
-    double lastShown = FramePacer::Now();
-    for (int64_t frame = 0; options.frames < 0 || frame < options.frames;) {
-        if (!display->PumpEvents() || App::Global().quitRequested() || session.ShouldStop()) break;
-        pacer.SetTargetFrameRate(App::Global().targetFrameRate());
-        // Offscreen frames follow each other at once, so screenshots repeat exactly.
-        const int due = offscreen ? 1 : pacer.Due(FramePacer::Now());
-        if (due == 0) {
-            pacer.SleepUntilDue();
-            continue;
-        }
-        const double start = FramePacer::Now();
-        bool shotDue = false;
-        for (int i = 0; i < due && (options.frames < 0 || frame < options.frames) && !session.ShouldStop(); ++i) {
-            ++frame;
-            renderer.SetDrawing(i + 1 == due || frame == options.frames);
-            session.BeginFrame();
-            engine.Frame(pacer.frameTime());
-            session.EndFrame(drawing.cpuMs());
-            shotDue = shotDue || (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0);
-        }
-        renderer.SetDrawing(true);
-        display->Present();
-        startup.AfterFrame();
-        OptionalLibrary::ReleaseLoads();
-        const double end = FramePacer::Now();
-        engine.time().shownWork = end - start;
-        engine.time().shownInterval = end - lastShown;
-        lastShown = end;
-        if (shotDue) SaveScreenshot(*display, NumberedPath(shots, ++shot));
-    }
-    engine.RemoveSystem(&drawing.opening());
-    engine.RemoveSystem(&drawing.closing());
-    // A screenshot that was asked for and not written fails the run.
-    if (!options.screenshot.empty() && !SaveScreenshot(*display, options.screenshot)) return 1;
-    return 0;
+    auto loop = DisplayLoop::Start(engine, std::move(display), session, startup,
+                                   {.frames = options.frames,
+                                    .screenshotEvery = options.screenshotEvery,
+                                    .screenshot = options.screenshot});
+    if (!loop) return 1;
+    while (loop->Step()) loop->WaitUntilDue();
+    return loop->Finish() ? 0 : 1;
 }
 
 int RunHeadless(Engine& engine, const AppOptions& options, PlaySession& session) {
