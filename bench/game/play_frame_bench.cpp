@@ -1,11 +1,11 @@
 // The busiest frame of real play (play_stage.h) drawn offscreen and finished with
 // glFinish, in real time: through the engine, and the same captured frame through the
-// hand-written GL loop of bench/render/raw_frame.h (the floor). Both draw the stage's
+// hand-written GL loop of bench/support/raw_frame.h (the floor). Both draw the stage's
 // warm-up frames first.
 
-#include "bench/game/play_stage.h"
-#include "bench/render/frame_capture.h"
-#include "bench/render/raw_frame.h"
+#include "bench/support/play_stage.h"
+#include "bench/support/frame_capture.h"
+#include "bench/support/raw_frame.h"
 #include "engine/render/render_registry.h"
 
 #include <benchmark/benchmark.h>

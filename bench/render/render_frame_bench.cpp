@@ -3,10 +3,10 @@
 // finished with glFinish, timed in real time; both cases draw the same warm-up frames
 // first.
 
-#include "bench/render/bench_scene.h"
-#include "bench/render/frame_capture.h"
-#include "bench/render/raw_frame.h"
-#include "bench/render/showcase_scene.h"
+#include "bench/support/bench_scene.h"
+#include "bench/support/frame_capture.h"
+#include "bench/support/raw_frame.h"
+#include "bench/support/showcase_scene.h"
 #include "engine/core/engine.h"
 #include "engine/render/display.h"
 #include "engine/render/render_system.h"

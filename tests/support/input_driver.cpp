@@ -33,15 +33,19 @@ void Drag(GameHarness& game, Vector2 from, Vector2 to, int frames, int finger) {
     game.Step();
 }
 
-bool TapObject(GameHarness& game, std::string_view path, int finger) {
+bool ScreenPoint(GameHarness& game, std::string_view path, Vector2& point, Vector2 fraction) {
     GameObject* object = game.Find(path);
     RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
     if (!element) return false;
     UiSystem& ui = UiSystem::Instance();
     ui.Layout(false);
     const Rect& rect = element->rect();
-    Vector2 middle;
-    if (!ui.LocalToScreen(*element, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, middle)) return false;
+    return ui.LocalToScreen(*element, {rect.x + rect.width * fraction.x, rect.y + rect.height * fraction.y}, point);
+}
+
+bool TapObject(GameHarness& game, std::string_view path, int finger) {
+    Vector2 middle(0.0f);
+    if (!ScreenPoint(game, path, middle)) return false;
     Tap(game, middle, finger);
     return true;
 }

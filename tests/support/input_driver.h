@@ -18,6 +18,10 @@ class GameHarness;
 void Tap(GameHarness& game, Vector2 point, int finger = 0);
 void Hold(GameHarness& game, Vector2 point, int frames, int finger = 0);
 void Drag(GameHarness& game, Vector2 from, Vector2 to, int frames, int finger = 0);
+// The window point at a fraction (0..1 from the lower left) of the rectangle of the
+// active UI element at path, laid out afresh; false when there is none or its canvas
+// cannot be seen.
+bool ScreenPoint(GameHarness& game, std::string_view path, Vector2& point, Vector2 fraction = Vector2(0.5f));
 // Taps the middle of the RectTransform of the active object at path; false (nothing
 // tapped) when there is none or its canvas cannot be seen.
 bool TapObject(GameHarness& game, std::string_view path, int finger = 0);

@@ -12,7 +12,7 @@
 #include "game/player/player.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

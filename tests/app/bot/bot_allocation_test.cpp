@@ -5,7 +5,7 @@
 #include "engine/platform/app.h"
 #include "game/autoplay_view/play_view.h"
 #include "game/autoplay_view/play_view_publisher.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

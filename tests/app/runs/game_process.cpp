@@ -2,6 +2,7 @@
 
 #include "engine/data/read_text_file.h"
 #include "engine/platform/store/prefs.h"
+#include "tests/support/file_text.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +11,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -26,13 +25,6 @@ namespace {
 bool IsTimingOrMemory(const std::string& key) {
     return key.starts_with("sim_ms") || key.starts_with("frame_ms") || key.starts_with("heap_") ||
            key.starts_with("peak_");
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace
@@ -81,12 +73,12 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& folder,
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    run.output = ReadWhole(outputPath);
+    run.output = ReadFile(outputPath);
     return run;
 }
 
 RunReportFile::RunReportFile(const std::string& path) {
-    const std::string text = ReadWhole(path);
+    const std::string text = ReadFile(path);
     if (text.empty()) {
         error_ = "no report at " + path;
         return;

@@ -2,7 +2,8 @@
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ int ModeOf(const std::string& path) {
 }
 
 TEST(DataDirectory, CreatesMissingParentsPrivateToTheUser) {
-    TempDir temp;
+    TempData temp;
     const mode_t previous = umask(0);  // even a permissive umask gives 0700
     const std::string path = temp.File("a/b/brakmoor");
     EXPECT_TRUE(DataDirectory::Create(path));
@@ -63,7 +64,7 @@ TEST(DataDirectory, CreatesMissingParentsPrivateToTheUser) {
 }
 
 TEST(DataDirectory, PrepareResolvesAndCreates) {
-    TempDir temp;
+    TempData temp;
     EnvScope env;
     env.Set("XDG_DATA_HOME", temp.File("xdg"));
     EXPECT_EQ(DataDirectory::Prepare(), temp.File("xdg/brakmoor"));
@@ -71,7 +72,7 @@ TEST(DataDirectory, PrepareResolvesAndCreates) {
 }
 
 TEST(DataDirectory, AFileInTheWayIsReportedOnce) {
-    TempDir temp;
+    TempData temp;
     WriteFile(temp.File("taken"), "x");
     LogCapture log;
     EXPECT_FALSE(DataDirectory::Create(temp.File("taken/brakmoor")));

@@ -4,7 +4,8 @@
 #include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ int64_t VerifiedSave(Prefs& prefs) {
 }
 
 TEST(PrefsCrashSafety, SigkillNeverLosesAReportedSave) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     std::mt19937 random(20240607);
     int64_t previous = -1;  // the save the store held before this round

@@ -4,7 +4,8 @@
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/run_sql.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
 }
 
 // A real store spread over several pages.
-std::string ValidStoreBytes(const TempDir& temp) {
+std::string ValidStoreBytes(const TempData& temp) {
     const std::string path = temp.File("valid.db");
     Prefs prefs(path);
     for (int i = 0; i < 300; ++i) {
@@ -44,7 +45,7 @@ std::string ValidStoreBytes(const TempDir& temp) {
 struct DamageCase {
     const char* name;
     // Puts the damaged thing at `path`; `valid` is a good store's bytes to start from.
-    std::function<void(const std::string& path, const std::string& valid, const TempDir& temp)> make;
+    std::function<void(const std::string& path, const std::string& valid, const TempData& temp)> make;
 };
 
 void Truncated(const std::string& path, const std::string& valid, std::size_t size) {
@@ -110,13 +111,13 @@ const DamageCase kCases[] = {
 
 class PrefsDamagedStore : public ::testing::TestWithParam<DamageCase> {
 protected:
-    TempDir temp;
+    TempData temp;
     std::string path = temp.File(Prefs::kFileName);
 };
 
-std::vector<std::string> AsideFiles(const TempDir& temp) {
+std::vector<std::string> AsideFiles(const TempData& temp) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(temp.root())) {
         const std::string name = entry.path().filename().string();
         if (name.rfind("prefs.db.corrupt-", 0) == 0) names.push_back(name);
     }
@@ -173,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, PrefsDamagedStore, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PrefsDamagedStores, TwoInTheSameSecondGetTwoNames) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     LogCapture log;
     WriteFile(path, "first");
@@ -190,7 +191,7 @@ TEST(PrefsDamagedStores, TwoInTheSameSecondGetTwoNames) {
 }
 
 TEST(PrefsDamagedStores, AJournalWithoutItsStoreIsNotAppliedToAFreshOne) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     WriteFile(path + "-journal", RandomBytes(4096, 9));
     LogCapture log;
@@ -202,14 +203,14 @@ TEST(PrefsDamagedStores, AJournalWithoutItsStoreIsNotAppliedToAFreshOne) {
     EXPECT_EQ(restarted.report().state, StoreState::Ok);
     EXPECT_EQ(restarted.GetInt("a"), 1);
     bool keptAside = false;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(temp.root())) {
         keptAside = keptAside || entry.path().filename().string().rfind("prefs.db-journal.orphan-", 0) == 0;
     }
     EXPECT_TRUE(keptAside);
 }
 
 TEST(PrefsDamagedStores, ReadOnlyInspectionLeavesADamagedFileInPlace) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     WriteFile(path, RandomBytes(4096, 4));
     LogCapture log;

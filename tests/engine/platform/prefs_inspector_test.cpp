@@ -4,7 +4,8 @@
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"
 #include "tests/engine/platform/run_sql.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -37,7 +38,7 @@ struct ToolRun {
 
 class PrefsInspector : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempData temp;
     std::string dataDir = temp.File("data");
     std::string store = dataDir + "/" + Prefs::kFileName;
 
@@ -213,7 +214,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 
 // Leaves the store as a kill in the middle of a save would: pages of the new values in the
 // file and the old ones in a hot journal beside it.
-void LeaveAnInterruptedSave(const std::string& store, const TempDir& temp) {
+void LeaveAnInterruptedSave(const std::string& store, const TempData& temp) {
     const std::string scratch = temp.File("scratch.db");
     WriteFile(scratch, ReadFile(store));
     sqlite3* db = nullptr;
@@ -266,7 +267,7 @@ TEST_F(PrefsInspectorAfterACrash, ReadsTheRolledBackStoreAndLeavesTheFilesAsThey
 
 struct StoreShape {
     const char* name;
-    std::function<void(const std::string& store, const TempDir& temp)> make;
+    std::function<void(const std::string& store, const TempData& temp)> make;
 };
 void PrintTo(const StoreShape& shape, std::ostream* os) { *os << shape.name; }
 
@@ -283,11 +284,11 @@ TEST_P(PrefsInspectorReadOnly, ListGetAndCheckChangeNothingOnDisk) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PrefsInspectorReadOnly,
-    ::testing::Values(StoreShape{"sound", [](const std::string&, const TempDir&) {}},
+    ::testing::Values(StoreShape{"sound", [](const std::string&, const TempData&) {}},
                       StoreShape{"interrupted_save", LeaveAnInterruptedSave},
-                      StoreShape{"wal_mode", [](const std::string& store, const TempDir&) { EXPECT_EQ(RunSql(store, "PRAGMA journal_mode = WAL"), ""); }},
-                      StoreShape{"damaged", [](const std::string& store, const TempDir&) { WriteFile(store, std::string(4096, 'x')); }},
-                      StoreShape{"read_only_file", [](const std::string& store, const TempDir&) { chmod(store.c_str(), 0400); }}),
+                      StoreShape{"wal_mode", [](const std::string& store, const TempData&) { EXPECT_EQ(RunSql(store, "PRAGMA journal_mode = WAL"), ""); }},
+                      StoreShape{"damaged", [](const std::string& store, const TempData&) { WriteFile(store, std::string(4096, 'x')); }},
+                      StoreShape{"read_only_file", [](const std::string& store, const TempData&) { chmod(store.c_str(), 0400); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PrefsInspectorAfterACrash, RowsThatBreakTheRuleAreFoundByCheckAndSkippedByTheGame) {

@@ -2,7 +2,8 @@
 
 #include "engine/core/log_capture.h"
 #include "engine/platform/app.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ namespace {
 
 class PrefsTest : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempData temp;
     std::string path = temp.File(Prefs::kFileName);
 
     bool StoreFileExists() const {

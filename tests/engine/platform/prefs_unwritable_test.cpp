@@ -3,7 +3,8 @@
 #include "engine/platform/store/prefs.h"
 
 #include "engine/core/log_capture.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ void RunUnprivileged(const std::string& directory, const std::function<void()>& 
 }
 
 TEST(PrefsUnwritable, ReadOnlyDirectoryKeepsValuesInMemory) {
-    TempDir temp;
+    TempData temp;
     const std::string directory = temp.File("data");
     ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
     const std::string path = directory + "/" + Prefs::kFileName;
@@ -105,7 +106,7 @@ private:
 };
 
 TEST(PrefsUnwritable, FullDiskFailsTheSaveAndKeepsTheLastGoodFile) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     Prefs prefs(path);
     prefs.SetInt("level", 1);
@@ -140,7 +141,7 @@ TEST(PrefsUnwritable, FullDiskFailsTheSaveAndKeepsTheLastGoodFile) {
 
 // Saves every second for three minutes of play against a full disk, then with room again.
 TEST(PrefsUnwritable, AFailingStoreLogsOnceAMinuteWithTheCountAndWhenItWorksAgain) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     Prefs prefs(path);
     prefs.SetString("blob", "x");
@@ -173,7 +174,7 @@ TEST(PrefsUnwritable, AFailingStoreLogsOnceAMinuteWithTheCountAndWhenItWorksAgai
 }
 
 TEST(PrefsUnwritable, MissingDirectoryRunsFromMemory) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File("no/such/dir/prefs.db");
     LogCapture log;
     Prefs prefs(path);

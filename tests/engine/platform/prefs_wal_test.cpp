@@ -4,7 +4,8 @@
 #include "engine/platform/store/sync_counting_vfs.h"
 
 #include "engine/core/log_capture.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -34,9 +35,9 @@ std::string JournalMode(const std::string& path) {
     return mode;
 }
 
-std::vector<std::string> Names(const TempDir& temp) {
+std::vector<std::string> Names(const TempData& temp) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(temp.root())) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
@@ -44,7 +45,7 @@ std::vector<std::string> Names(const TempDir& temp) {
 }
 
 TEST(PrefsWal, SavesAppendToTheLogWithoutADiskSync) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     Prefs prefs(path);
     prefs.SetInt("coins", 0);
@@ -62,7 +63,7 @@ TEST(PrefsWal, SavesAppendToTheLogWithoutADiskSync) {
 }
 
 TEST(PrefsWal, ClosingCopiesTheLogBackAndSyncsIt) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     {
         Prefs prefs(path);
@@ -78,7 +79,7 @@ TEST(PrefsWal, ClosingCopiesTheLogBackAndSyncsIt) {
 }
 
 TEST(PrefsWal, ADamagedStoreTakesItsLogAndSharedMemoryAside) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     WriteFile(path, std::string(8192, 'x'));
     WriteFile(path + "-wal", std::string(4096, 'w'));
@@ -97,7 +98,7 @@ TEST(PrefsWal, ADamagedStoreTakesItsLogAndSharedMemoryAside) {
 }
 
 TEST(PrefsWal, LeftoversOfADeadCreatorAreClearedAndALiveOnesKept) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     // No process has a pid this high (the kernel's limit is 2^22).
     const std::string dead = path + ".new-999999999-a1b2c3";
@@ -112,7 +113,7 @@ TEST(PrefsWal, LeftoversOfADeadCreatorAreClearedAndALiveOnesKept) {
 }
 
 TEST(PrefsWal, SixProcessesMakingOneFreshStoreAllGetIt) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     std::vector<pid_t> children;
     int ready[2];
@@ -153,7 +154,7 @@ struct LinkLoop {
 class PrefsLinkLoop : public ::testing::TestWithParam<LinkLoop> {};
 
 TEST_P(PrefsLinkLoop, IsSetAsideLikeAnyUnusableStore) {
-    TempDir temp;
+    TempData temp;
     const std::string path = temp.File(Prefs::kFileName);
     for (const auto& [name, target] : GetParam().links) std::filesystem::create_symlink(target, temp.File(name));
     LogCapture log;

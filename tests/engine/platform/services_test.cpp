@@ -7,7 +7,8 @@
 #include "engine/platform/services/social.h"
 
 #include "engine/core/log_capture.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +63,8 @@ TEST(Haptics, APluggedInServiceReceivesTheEffectTypes) {
 }
 
 TEST(Analytics, EventsBecomeLinesInTheDataDirectory) {
-    TempDir temp;
-    App::Global().SetDataDirectory(temp.path());
+    TempData temp;
+    App::Global().SetDataDirectory(temp.root());
     Analytics analytics;
     analytics.LogEvent("before_start");
     ASSERT_TRUE(analytics.Initialize());
@@ -79,7 +80,7 @@ TEST(Analytics, EventsBecomeLinesInTheDataDirectory) {
 }
 
 TEST(Analytics, AnUnwritableDirectoryFailsInitialisationWithALogLine) {
-    TempDir temp;
+    TempData temp;
     LogCapture log;
     FileAnalytics analytics(temp.File("missing"));
     EXPECT_FALSE(analytics.Initialize());
@@ -88,8 +89,8 @@ TEST(Analytics, AnUnwritableDirectoryFailsInitialisationWithALogLine) {
 }
 
 TEST(Social, InitReportsSuccessThroughTheCallbackAndActivationIsLogged) {
-    TempDir temp;
-    LocalSocial social(temp.path());
+    TempData temp;
+    LocalSocial social(temp.root());
     EXPECT_FALSE(social.IsInitialized());
     std::vector<bool> results;
     social.Init([&](bool initialized) { results.push_back(initialized); }, [](bool) {});
@@ -105,7 +106,7 @@ TEST(Social, InitReportsSuccessThroughTheCallbackAndActivationIsLogged) {
 }
 
 TEST(Social, FailedInitialisationReachesTheCallback) {
-    TempDir temp;
+    TempData temp;
     LogCapture log;
     LocalSocial social(temp.File("missing"));
     std::vector<bool> results;

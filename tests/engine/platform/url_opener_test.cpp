@@ -3,7 +3,8 @@
 
 #include "engine/core/log_capture.h"
 #include "tests/engine/platform/env_scope.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/file_text.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ namespace {
 
 class UrlOpenerTest : public ::testing::Test {
 protected:
-    TempDir temp;
+    TempData temp;
     EnvScope env;
     std::string record = temp.File("arguments");
     std::string previousDirectory = std::filesystem::current_path().string();
@@ -35,7 +36,7 @@ protected:
         env.Set("PATH", bin + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"));
         env.Set("FAKE_OPENER_RECORD", record);
         // Whatever a shell would run lands here, where the test looks for it.
-        std::filesystem::current_path(temp.path());
+        std::filesystem::current_path(temp.root());
     }
     void TearDown() override { std::filesystem::current_path(previousDirectory); }
 

@@ -1,10 +1,10 @@
 // The showcase frame benchmark and its hand-written floor draw the same picture: the
 // floor is only honest if it does the engine frame's work.
 
-#include "bench/render/bench_scene.h"
-#include "bench/render/frame_capture.h"
-#include "bench/render/raw_frame.h"
-#include "bench/render/showcase_scene.h"
+#include "bench/support/bench_scene.h"
+#include "bench/support/frame_capture.h"
+#include "bench/support/raw_frame.h"
+#include "bench/support/showcase_scene.h"
 #include "engine/core/engine.h"
 #include "engine/render/display.h"
 #include "tests/support/frame_pair.h"

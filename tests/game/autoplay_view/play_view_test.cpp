@@ -14,7 +14,7 @@
 #include "game/track/opponents/obstacle_hit_area.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

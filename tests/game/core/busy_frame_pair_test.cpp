@@ -1,9 +1,9 @@
 // The busy-frame benchmark and its hand-written floor draw the same picture of real
 // play: the floor is only honest if it does the engine frame's work.
 
-#include "bench/game/play_stage.h"
-#include "bench/render/frame_capture.h"
-#include "bench/render/raw_frame.h"
+#include "bench/support/play_stage.h"
+#include "bench/support/frame_capture.h"
+#include "bench/support/raw_frame.h"
 #include "tests/support/frame_pair.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "game/player/player_state.h"
 #include "game/track/opponents/obstacle_hit_area.h"
 #include "game/track/opponents/tnt_obstacle.h"
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

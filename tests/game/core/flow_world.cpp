@@ -7,13 +7,12 @@
 #include "game/core/settings/global_class.h"
 #include "game/core/main_director.h"
 #include "game/progress/local_data_manager.h"
+#include "tests/support/file_text.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace brakmoor {
 namespace {
@@ -30,13 +29,6 @@ std::string WorldScene(int world) {
          ]}}
     ]}})",
                        start.x, start.y, start.z);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 }  // namespace

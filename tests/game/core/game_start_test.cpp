@@ -17,8 +17,8 @@
 #include "game/track/segments/platform.h"
 #include "game/track/pools/platform_pool.h"
 #include "game/track/segments/platform_spawner.h"
-#include "game/ui/preloader_screen.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/preloader_skip.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +31,7 @@ protected:
         store.OpenInMemory();
         ASSERT_NE(LocalDataManager::Instance(), nullptr);
         LocalDataManager::Instance()->UseStore(store);
-        // LoadWorld starts the game by hand; the preloader would start it again at 1.5 s.
-        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+        SkipPreloader();
         game.Step(1);
     }
 

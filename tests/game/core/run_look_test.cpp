@@ -10,7 +10,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/support/frame_sheet.h"
 #include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_data.h"

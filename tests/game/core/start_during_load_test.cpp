@@ -10,7 +10,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/world_selection_screen.h"
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
 

@@ -13,7 +13,7 @@
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/ui/game_play_screen.h"
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "game/track/segments/platform_spawner.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/screen_fade.h"
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
 

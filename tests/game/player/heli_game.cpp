@@ -2,16 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/main_director.h"
 #include "game/player/camera_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
-#include "game/ui/preloader_screen.h"
 #include "tests/support/input_driver.h"
+#include "tests/support/preloader_skip.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +19,7 @@ namespace brakmoor {
 HeliGame::HeliGame() : game_({.scene = "startup"}) {
     store_.OpenInMemory();
     if (LocalDataManager* data = LocalDataManager::Instance()) data->UseStore(store_);
-    // The test starts the game itself, at once; the preloader would wait 1.5 s.
-    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+    SkipPreloader();
     game_.Step(1);
     MainDirector* director = MainDirector::Instance();
     GamePlayManager* flow = GamePlayManager::Instance();
@@ -45,17 +42,8 @@ bool HeliGame::StartRun() {
 }
 
 Vector2 HeliGame::PointOf(std::string_view path) {
-    GameObject* object = game_.Find(path);
-    RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
     Vector2 point(-1.0f);
-    if (!element) {
-        ADD_FAILURE() << "no UI element at " << path;
-        return point;
-    }
-    UiSystem& ui = UiSystem::Instance();
-    ui.Layout(false);
-    const Rect& rect = element->rect();
-    EXPECT_TRUE(ui.LocalToScreen(*element, {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}, point)) << path;
+    EXPECT_TRUE(ScreenPoint(game_, path, point)) << "no UI element on screen at " << path;
     return point;
 }
 

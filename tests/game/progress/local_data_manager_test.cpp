@@ -10,7 +10,7 @@
 #include "game/core/settings/global_class.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/ui/comfort_settings.h"
-#include "tests/game/progress/game_start.h"
+#include "tests/support/game_start.h"
 #include "tests/support/temp_data.h"
 
 #include <gmock/gmock.h>

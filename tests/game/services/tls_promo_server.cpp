@@ -56,10 +56,8 @@ void WriteSelfSigned(const std::string& certFile, const std::string& keyFile) {
 }  // namespace
 
 TlsPromoServer::TlsPromoServer() {
-    char pattern[] = "/tmp/brakmoor-tls-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    certFile_ = directory_ + "/cert.pem";
-    keyFile_ = directory_ + "/key.pem";
+    certFile_ = folder_.File("cert.pem");
+    keyFile_ = folder_.File("key.pem");
     WriteSelfSigned(certFile_, keyFile_);
     server_ = std::make_unique<httplib::SSLServer>(certFile_.c_str(), keyFile_.c_str());
     if (!server_->is_valid()) throw std::runtime_error("the https test server did not start");
@@ -79,7 +77,6 @@ TlsPromoServer::TlsPromoServer() {
 TlsPromoServer::~TlsPromoServer() {
     server_->stop();
     thread_.join();
-    std::filesystem::remove_all(directory_);
 }
 
 }  // namespace brakmoor

@@ -2,6 +2,8 @@
 // The good promotion over https on 127.0.0.1, with a self-signed certificate made for
 // the test (its own CA, for IP 127.0.0.1); caFile() is that certificate as PEM.
 
+#include "tests/support/temp_data.h"
+
 #include <httplib.h>
 
 #include <string>
@@ -20,7 +22,7 @@ public:
     const std::string& caFile() const { return certFile_; }
 
 private:
-    std::string directory_;
+    TempData folder_;
     std::string certFile_;
     std::string keyFile_;
     std::unique_ptr<httplib::SSLServer> server_;

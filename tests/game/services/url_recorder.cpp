@@ -13,21 +13,18 @@
 namespace brakmoor {
 
 UrlRecorder::UrlRecorder() {
-    char pattern[] = "/tmp/brakmoor-urls-XXXXXX";
-    directory_ = mkdtemp(pattern);
-    record_ = directory_ + "/opened";
-    const std::string opener = directory_ + "/xdg-open";
+    record_ = folder_.File("opened");
+    const std::string opener = folder_.File("xdg-open");
     std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << record_ << "\"\n";
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     const char* path = std::getenv("PATH");
     previousPath_ = path ? path : "/usr/bin:/bin";
-    setenv("PATH", (directory_ + ":" + previousPath_).c_str(), 1);
+    setenv("PATH", (folder_.root() + ":" + previousPath_).c_str(), 1);
 }
 
 UrlRecorder::~UrlRecorder() {
     Wait();
     setenv("PATH", previousPath_.c_str(), 1);
-    std::filesystem::remove_all(directory_);
 }
 
 std::vector<std::string> UrlRecorder::Wait() const {

@@ -2,6 +2,8 @@
 // Stands a recording xdg-open first on PATH for one test: the app's URL opener starts it
 // directly (no shell between), and it appends each address it gets to a file.
 
+#include "tests/support/temp_data.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ public:
     std::vector<std::string> Wait() const;
 
 private:
-    std::string directory_;
+    TempData folder_;
     std::string record_;
     std::string previousPath_;
 };

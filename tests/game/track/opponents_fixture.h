@@ -13,9 +13,9 @@
 #include "game/progress/local_data_manager.h"
 #include "game/track/pools/coin_pool.h"
 #include "game/track/pools/pool_manager.h"
-#include "game/ui/preloader_screen.h"
 #include "tests/game/core/startup_managers_test.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/preloader_skip.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ protected:
     }
     // Opponents are placed by hand: the preloader's hand-over would load a world over them.
     void BeforeFirstFrame() override {
-        if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+        SkipPreloader();
     }
 
     // The saved level and the opponents' values that follow from it.

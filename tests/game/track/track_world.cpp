@@ -3,7 +3,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/track/segments/platform.h"
 #include "game/track/pools/platform_pool.h"
-#include "game/ui/preloader_screen.h"
+#include "tests/support/preloader_skip.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,7 @@ TrackWorld::TrackWorld(Options options) {
         return;
     }
     data->UseStore(store_);
-    // The world is loaded by hand below: the preloader's start-up hand-over would load it
-    // again over the test's objects.
-    if (PreloaderScreen* preloader = PreloaderScreen::instance()) Destroy(preloader->gameObject());
+    SkipPreloader();
     data->SetPlatType(options.savedTrackType);
     LocalDataManager::GetPlayerData()->playerLevel = options.savedLevel;
     game_->Step(1);

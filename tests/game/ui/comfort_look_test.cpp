@@ -13,7 +13,7 @@
 #include "game/ui/settings_screen.h"
 #include "tests/game/ui/look_sheet.h"
 #include "tests/support/frame_sheet.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_data.h"

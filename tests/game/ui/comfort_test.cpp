@@ -30,7 +30,7 @@
 #include "game/ui/pause_screen.h"
 #include "game/ui/settings_screen.h"
 #include "game/ui/world_selection_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
 

@@ -11,7 +11,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/settings_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "game/core/game_play_manager.h"
 #include "game/ui/game_play_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/counting_allocator.h"
 #include "tests/support/temp_data.h"
 

@@ -10,7 +10,7 @@
 #include "game/ui/gui_move.h"
 #include "game/ui/settings_screen.h"
 #include "game/ui/world_selection_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/offscreen_frame.h"
 #include "tests/support/temp_data.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/core/settings/global_class.h"
 #include "game/ui/settings_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
 

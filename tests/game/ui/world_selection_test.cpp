@@ -5,7 +5,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/ui/swipe_control.h"
 #include "game/ui/world_selection_screen.h"
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/input_driver.h"
 #include "tests/support/temp_data.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
-#include "tests/game/progress/game_start.h"
+#include "tests/support/game_start.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "bench/render/frame_capture.h"
+#include "bench/support/frame_capture.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

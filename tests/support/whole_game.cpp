@@ -1,4 +1,4 @@
-#include "tests/game/core/whole_game.h"
+#include "tests/support/whole_game.h"
 
 #include "engine/core/game_object.h"
 #include "game/core/game_play_manager.h"

@@ -1,4 +1,4 @@
-#include "bench/render/raw_frame.h"
+#include "bench/support/raw_frame.h"
 
 #include "engine/render/mesh.h"
 #include "engine/render/scene_renderer.h"

@@ -9,7 +9,7 @@
 // A test that wants a quick level gives a data folder of its own: the shipped data with
 // a balance table of the test's (WholeGame::DataWithTuning).
 
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "tests/game/ui/menu_start.h"
+#include "tests/support/menu_start.h"
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -36,17 +36,9 @@ bool MenuStart::WaitForInput(const ScreenBase& screen) {
 GameObject* MenuStart::Ui(std::string_view path) { return game().Find(std::string(kScreens) + std::string(path)); }
 
 Vector2 MenuStart::PointIn(std::string_view path, float fx, float fy) {
-    GameObject* object = Ui(path);
-    RectTransform* element = object ? object->GetComponent<RectTransform>() : nullptr;
-    if (!element) {
-        ADD_FAILURE() << "no UI element at " << path;
-        return Vector2(-1.0f);
-    }
-    UiSystem& ui = UiSystem::Instance();
-    ui.Layout(false);
-    const Rect& rect = element->rect();
     Vector2 point(-1.0f);
-    EXPECT_TRUE(ui.LocalToScreen(*element, {rect.x + rect.width * fx, rect.y + rect.height * fy}, point)) << path;
+    EXPECT_TRUE(ScreenPoint(game(), std::string(kScreens) + std::string(path), point, {fx, fy}))
+        << "no UI element on screen at " << path;
     return point;
 }
 

@@ -2,7 +2,7 @@
 // Screen-space UI content for the frame benchmarks: 50 element quads in 10 commands and
 // 20 label quads in 20 commands, textured from a small atlas.
 
-#include "bench/render/bench_scene.h"
+#include "bench/support/bench_scene.h"
 #include "engine/render/texture.h"
 #include "engine/render/ui_draw_list.h"
 

@@ -1,4 +1,4 @@
-#include "bench/game/play_stage.h"
+#include "bench/support/play_stage.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"

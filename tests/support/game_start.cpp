@@ -1,4 +1,4 @@
-#include "tests/game/progress/game_start.h"
+#include "tests/support/game_start.h"
 
 #include "engine/platform/app.h"
 #include "game/core/settings/global_class.h"

@@ -1,7 +1,7 @@
-#include "bench/render/showcase_scene.h"
+#include "bench/support/showcase_scene.h"
 
-#include "bench/render/bench_scene.h"
-#include "bench/render/ui_quads.h"
+#include "bench/support/bench_scene.h"
+#include "bench/support/ui_quads.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

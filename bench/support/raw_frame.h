@@ -6,7 +6,7 @@
 // and issue the same draws in the same order with the renderer's shaders, so both pay
 // the same per-pixel cost.
 
-#include "bench/render/frame_capture.h"
+#include "bench/support/frame_capture.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_program.h"
 
