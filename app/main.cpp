@@ -3,6 +3,7 @@
 // the renderer's Display in a window or offscreen.
 
 #include "app/app_options.h"
+#include "app/hot_keys.h"
 #include "app/platform_boot.h"
 #include "app/run/display_loop.h"
 #include "app/run/play_session.h"
@@ -143,6 +144,7 @@ int Run(const AppOptions& options) {
     DiskCache::Global().SetShippedDirectory(BakedCache());
     AudioSystem::StartSoon();  // the device opens once SDL_mixer is in
     UiSystem::Instance();  // runs the GUI pass even in a scene without a canvas
+    HotKeys::Install();
     std::string error;
     if (!Layers::Instance().Load(root, error)) {
         Log::Error("{}", error);

@@ -1,5 +1,6 @@
 #include "engine/ui/frame_time_readout.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/ui/gui.h"
 
@@ -7,6 +8,13 @@
 #include <cstdio>
 
 namespace brakmoor {
+
+FrameTimeReadout& FrameTimeReadout::Instance() { return Engine::Instance().Module<FrameTimeReadout>(); }
+
+FrameTimeReadout* FrameTimeReadout::TryInstance() {
+    Engine* engine = Engine::TryInstance();
+    return engine ? engine->FindModule<FrameTimeReadout>() : nullptr;
+}
 
 void FrameTimeReadout::Sample(float interval, float work) {
     if (interval > 0) {

@@ -1,8 +1,8 @@
 #pragma once
-// The frame-time readout that F3 switches (UiSystem::frameTimeShown): over the last
+// The frame-time readout (the app's F3 and the game's settings switch it): over the last
 // second of shown frames, the average and worst time between frames, what a frame cost
-// to run and show, and frames shown per second. Drawn in the GUI pass, top left; one
-// per engine. The game's own frame rate is not touched by it.
+// to run and show, and frames shown per second. Drawn last in the GUI pass; one per
+// engine. The game's own frame rate is not touched by it.
 
 #include <array>
 
@@ -11,6 +11,12 @@ namespace brakmoor {
 class FrameTimeReadout {
 public:
     static constexpr int kWindow = 45;
+
+    static FrameTimeReadout& Instance();
+    static FrameTimeReadout* TryInstance();
+
+    bool shown() const { return shown_; }
+    void SetShown(bool shown) { shown_ = shown; }
 
     // Takes this frame's measures (Time::shownFrameInterval, shownFrameWork) and draws.
     void Draw();
@@ -24,6 +30,7 @@ private:
     int count_ = 0;
     int next_ = 0;
     char text_[128] = {};
+    bool shown_ = false;
 };
 
 }  // namespace brakmoor

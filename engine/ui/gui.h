@@ -1,7 +1,7 @@
 #pragma once
-// Immediate-mode drawing for debug readouts: inside a component's OnGUI(), which the UI
-// system (made by the app at start-up) calls once a frame after LateUpdate while a
-// renderer draws the engine's frames,
+// Immediate-mode drawing for debug readouts: inside a component's OnGUI(), which the GUI
+// pass (gui_pass.h, run by the UI system the app makes at start-up) calls once a frame
+// after LateUpdate while a renderer draws the engine's frames,
 // GUI::Label(rect, text) puts text on screen for this frame. Rectangles are in screen
 // pixels with the origin at the top-left (y grows downwards). Calls outside the GUI pass
 // are ignored.
@@ -13,8 +13,6 @@
 
 namespace brakmoor {
 
-struct UiDrawList;
-
 class GUI {
 public:
     static void Label(const Rect& rect, std::string_view text);
@@ -22,10 +20,6 @@ public:
     static void SetColor(const Color& color);
     static void SetFontSize(float pixels);
     static bool inPass();
-
-    // The UI's side: calls every live component's OnGUI, collecting labels into list
-    // (a Screen list of the given size, cleared first).
-    static void RunPass(UiDrawList& list, int screenWidth, int screenHeight);
 };
 
 }  // namespace brakmoor

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_resources.h"
 
 #include <algorithm>
 #include <array>
@@ -67,7 +67,7 @@ const Texture* Image::mainTexture() const {
 const Texture* Image::EnsureShape() {
     const int radius = std::max(1, static_cast<int>(std::ceil(cornerRadius_)));
     if (!shapeTexture_ || shapeRadius_ != radius) {
-        shapeTexture_ = UiSystem::Instance().RoundedRectTexture(radius);
+        shapeTexture_ = UiResources::Instance().RoundedRectTexture(radius);
         shapeRadius_ = radius;
     }
     return shapeTexture_.get();

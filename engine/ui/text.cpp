@@ -2,7 +2,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_resources.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ void Text::SetResizeTextRange(int minSize, int maxSize) {
     SetVerticesDirty();
 }
 
-Font* Text::CurrentFont() { return UiSystem::Instance().DefaultFont(fontStyle_ == FontStyle::Bold); }
+Font* Text::CurrentFont() { return UiResources::Instance().DefaultFont(fontStyle_ == FontStyle::Bold); }
 
 TextSettings Text::Settings() const {
     TextSettings settings;

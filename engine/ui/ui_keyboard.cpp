@@ -1,17 +1,14 @@
-// The UI's keyboard: focus, activation, shortcuts and the window keys (see ui_system.h).
-// A key reaches only what a tap could: a control under a popup or a covering screen, or
-// one switched off (a greyed upgrade), is left alone.
+#include "engine/ui/ui_keyboard.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/input/input_system.h"
-#include "engine/platform/app.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +16,7 @@
 namespace brakmoor {
 namespace {
 
-bool CentreOf(UiSystem& ui, Selectable& control, Vector2& centre) {
+bool CentreOf(UiLayout& ui, Selectable& control, Vector2& centre) {
     const RectTransform* rect = control.GetComponent<RectTransform>();
     if (!rect || rect->rect().width <= 0 || rect->rect().height <= 0) return false;
     const Rect& r = rect->rect();
@@ -31,42 +28,55 @@ float StepOf(const Slider& slider) {
     return slider.wholeNumbers() ? 1.0f : (slider.maxValue() - slider.minValue()) / 10.0f;
 }
 
+bool Activate(Selectable& control) {
+    if (auto* button = dynamic_cast<Button*>(&control)) return button->Click();
+    if (auto* slider = dynamic_cast<Slider*>(&control)) {
+        // A press steps a slider up and wraps, so a 0/1 switch toggles.
+        const float next = slider->value() + StepOf(*slider);
+        slider->SetValue(next > slider->maxValue() + 1e-4f ? slider->minValue() : next);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-Selectable* UiSystem::focused() const { return focus_.Get(); }
+UiKeyboard::UiKeyboard() { reachable_.reserve(256); }
 
-void UiSystem::SetFocus(Selectable* control, bool shown) {
+Selectable* UiKeyboard::focused() const { return focus_.Get(); }
+
+void UiKeyboard::SetFocus(Selectable* control, bool shown) {
     focus_ = control;
     focusShown_ = shown && control;
 }
 
-bool UiSystem::Reachable(Selectable& control) {
+bool UiKeyboard::Reachable(UiLayout& layout, Selectable& control) {
     if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
     Vector2 centre;
-    return CentreOf(*this, control, centre) && FindHandler(Raycast(centre)) == &control;
+    return CentreOf(layout, control, centre) && UiLayout::FindHandler(layout.Raycast(centre)) == &control;
 }
 
-void UiSystem::GatherReachable() {
+void UiKeyboard::GatherReachable(UiLayout& layout) {
     // Laid out as things stand now (controls switched on or off since the last layout
     // count), and so that no hit test below lays out and empties controls_ mid-walk.
-    Layout(false);
+    layout.Layout(false);
     reachable_.clear();
-    for (const Ref<Selectable>& ref : controls_) {
+    for (const Ref<Selectable>& ref : layout.controls()) {
         Selectable* control = ref.Get();
-        if (control && Reachable(*control)) reachable_.push_back(control);
+        if (control && Reachable(layout, *control)) reachable_.push_back(control);
     }
     // Reading order: rows from the top (screen y grows upwards), then left to right.
-    std::stable_sort(reachable_.begin(), reachable_.end(), [this](Selectable* a, Selectable* b) {
+    std::stable_sort(reachable_.begin(), reachable_.end(), [&layout](Selectable* a, Selectable* b) {
         Vector2 pa, pb;
-        CentreOf(*this, *a, pa);
-        CentreOf(*this, *b, pb);
+        CentreOf(layout, *a, pa);
+        CentreOf(layout, *b, pb);
         if (std::fabs(pa.y - pb.y) > 24.0f) return pa.y > pb.y;
         return pa.x < pb.x;
     });
 }
 
-void UiSystem::MoveFocus(int step) {
-    GatherReachable();
+void UiKeyboard::MoveFocus(UiLayout& layout, int step) {
+    GatherReachable(layout);
     if (reachable_.empty()) {
         SetFocus(nullptr, false);
         return;
@@ -88,19 +98,8 @@ void UiSystem::MoveFocus(int step) {
     SetFocus(reachable_[static_cast<size_t>(index)], true);
 }
 
-bool UiSystem::Activate(Selectable& control) {
-    if (auto* button = dynamic_cast<Button*>(&control)) return button->Click();
-    if (auto* slider = dynamic_cast<Slider*>(&control)) {
-        // A press steps a slider up and wraps, so a 0/1 switch toggles.
-        const float next = slider->value() + StepOf(*slider);
-        slider->SetValue(next > slider->maxValue() + 1e-4f ? slider->minValue() : next);
-        return true;
-    }
-    return false;
-}
-
-void UiSystem::PressDefault() {
-    GatherReachable();
+void UiKeyboard::PressDefault(UiLayout& layout) {
+    GatherReachable(layout);
     // The topmost default a tap could reach: the last one laid out.
     for (auto it = reachable_.rbegin(); it != reachable_.rend(); ++it) {
         auto* button = dynamic_cast<Button*>(*it);
@@ -111,8 +110,8 @@ void UiSystem::PressDefault() {
     }
 }
 
-void UiSystem::PressShortcut(int digit) {
-    GatherReachable();
+void UiKeyboard::PressShortcut(UiLayout& layout, int digit) {
+    GatherReachable(layout);
     for (Selectable* control : reachable_) {
         auto* button = dynamic_cast<Button*>(control);
         if (button && button->shortcutDigit() == digit) {
@@ -122,44 +121,41 @@ void UiSystem::PressShortcut(int digit) {
     }
 }
 
-void UiSystem::RouteKeys() {
+void UiKeyboard::Route(UiLayout& layout) {
     const InputSystem& input = InputSystem::Instance();
-    App& app = App::Global();
-    if (input.keyDown(KeyCode::F11)) app.SetFullscreen(!app.fullscreen());
-    if (input.keyDown(KeyCode::F3)) frameTimeShown_ = !frameTimeShown_;
 
     Selectable* focus = focus_.Get();
     const bool acting = input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return) ||
                         input.keyDown(KeyCode::LeftArrow) || input.keyDown(KeyCode::RightArrow);
-    const bool focusUsable = acting && focus && focusShown_ && Reachable(*focus);
-    if (input.keyDown(KeyCode::Tab) || input.keyDown(KeyCode::DownArrow)) MoveFocus(1);
-    if (input.keyDown(KeyCode::UpArrow)) MoveFocus(-1);
+    const bool focusUsable = acting && focus && focusShown_ && Reachable(layout, *focus);
+    if (input.keyDown(KeyCode::Tab) || input.keyDown(KeyCode::DownArrow)) MoveFocus(layout, 1);
+    if (input.keyDown(KeyCode::UpArrow)) MoveFocus(layout, -1);
     for (const KeyCode side : {KeyCode::LeftArrow, KeyCode::RightArrow}) {
         if (!input.keyDown(side)) continue;
         const int step = side == KeyCode::LeftArrow ? -1 : 1;
         if (auto* slider = focusUsable ? dynamic_cast<Slider*>(focus) : nullptr) {
             slider->SetValue(slider->value() + static_cast<float>(step) * StepOf(*slider));
         } else {
-            MoveFocus(step);
+            MoveFocus(layout, step);
         }
     }
     if (input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return)) {
         if (focusUsable) Activate(*focus);
-        else PressDefault();
-        layoutStale_ = true;
+        else PressDefault(layout);
+        layout.MarkStale();
     }
     for (int digit = 1; digit <= 9; ++digit) {
         if (!input.keyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + digit))) continue;
-        PressShortcut(digit);
-        layoutStale_ = true;
+        PressShortcut(layout, digit);
+        layout.MarkStale();
     }
 }
 
-void UiSystem::EmitFocusRing() {
+void UiKeyboard::EmitFocusRing(UiLayout& layout) {
     Selectable* focus = focus_.Get();
-    if (!focusShown_ || !focus || !Reachable(*focus)) return;
+    if (!focusShown_ || !focus || !Reachable(layout, *focus)) return;
     const auto* rect = focus->GetComponent<RectTransform>();
-    const CanvasFrame* frame = rect ? FrameOf(*rect) : nullptr;
+    const UiLayout::CanvasFrame* frame = rect ? layout.FrameOf(*rect) : nullptr;
     if (!frame) return;
     UiDrawList& list = frame->canvas->drawList();
     const Matrix4& matrix = rect->canvasMatrix();

@@ -1,58 +1,19 @@
-// Sections, in file order:
-//   module           Instance, canvases coming and going, shared fonts and textures
-//   layout           PrepareFrame (canvas size and space), Warm, Layout, SortDrawOrder, Visit, Emit
-//   hit tests        ScreenToCanvas, Raycast, FindHandler, ScreenToLocal, LocalToScreen
-//   pointers         BeginFrame, RoutePointers, IsPointerOverUI
-//   hand-over        AfterLateUpdate: draw lists and the GUI pass to the render registry
-
 #include "engine/ui/ui_system.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/transform.h"
-#include "engine/core/type_registry.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/app.h"
-#include "engine/render/camera.h"
 #include "engine/render/render_registry.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/canvas_scaler.h"
-#include "engine/ui/font.h"
-#include "engine/ui/gui.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/rounded_rect_texture.h"
-#include "engine/ui/selectable.h"
-#include "engine/ui/slider.h"
-
-#include <glm/gtc/matrix_transform.hpp>
+#include "engine/ui/gui_pass.h"
+#include "engine/ui/ui_resources.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace brakmoor {
-namespace {
-
-Matrix4 LocalMatrix(const Transform& node) {
-    Matrix4 matrix = glm::translate(Matrix4(1.0f), node.localPosition());
-    matrix *= glm::mat4_cast(node.localRotation());
-    return glm::scale(matrix, node.localScale());
-}
-
-// Window pixels per local unit for a graphic drawn with this matrix (1 on world canvases).
-float PixelScale(UiDrawList::Space space, const Canvas& canvas, float frameScale, const Matrix4& matrix) {
-    // Screen and camera canvases know their pixels per unit; the element's own scale
-    // (the column's length) adds to it.
-    const bool pixels = space == UiDrawList::Space::Screen || canvas.renderMode() == RenderMode::ScreenSpaceCamera;
-    return pixels ? frameScale * glm::length(Vector3(matrix[0])) : 1.0f;
-}
-
-uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-}  // namespace
 
 UiSystem& UiSystem::Instance() {
     Engine& engine = Engine::Instance();
@@ -68,14 +29,7 @@ UiSystem* UiSystem::TryInstance() {
 }
 
 UiSystem::UiSystem() {
-    canvases_.reserve(64);
-    frames_.reserve(64);
-    frameOrder_.reserve(64);
-    drawOrder_.reserve(64);
     handed_.reserve(65);
-    entries_.reserve(256);
-    controls_.reserve(256);
-    reachable_.reserve(256);
     warmQueue_.reserve(256);
     if (Engine* engine = Engine::TryInstance()) {
         sceneLoadedListener_ = engine->scenes().AddSceneLoaded([this](const std::string&, int) { QueueSceneCanvases(); });
@@ -89,123 +43,15 @@ UiSystem::~UiSystem() {
     if (registry && registry->uiLists.data() == handed_.data()) registry->uiLists = {};
 }
 
-uint64_t UiSystem::AddCanvas(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
-    layoutStale_ = true;
-    return ++nextOrder_;
-}
-
 void UiSystem::RemoveCanvas(Canvas* canvas) {
-    std::erase(canvases_, canvas);
-    std::erase(drawOrder_, &canvas->drawList());
+    layout_.RemoveCanvas(canvas);
     if (std::erase(handed_, &canvas->drawList()) > 0) HandListsToRenderer();
-    std::erase_if(frames_, [canvas](const CanvasFrame& frame) { return frame.canvas == canvas; });
-    frameOrder_.clear();
-    entries_.clear();
-    layoutStale_ = true;
 }
 
-void UiSystem::SizeCanvas(Canvas& canvas) {
-    if (!canvas.isRootCanvas()) return;
-    CanvasFrame frame;
-    PrepareFrame(canvas, frame);
-}
-
-Font* UiSystem::DefaultFont(bool bold) {
-    const size_t index = bold ? 1 : 0;
-    if (!fonts_[index] && !fontFailed_[index]) {
-        std::string error;
-        fonts_[index] = Font::Load(bold ? Font::kBoldPath : Font::kRegularPath, error);
-        if (!fonts_[index]) {
-            fontFailed_[index] = true;
-            Log::Error("ui: {}; texts will not show", error);
-        }
-    }
-    return fonts_[index].get();
-}
+Font* UiSystem::DefaultFont(bool bold) { return UiResources::Instance().DefaultFont(bold); }
 
 std::shared_ptr<Texture> UiSystem::RoundedRectTexture(int radius) {
-    auto& slot = roundedRects_[radius];
-    if (!slot) slot = MakeRoundedRectTexture(radius);
-    return slot;
-}
-
-bool UiSystem::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
-    frame = CanvasFrame{};
-    frame.canvas = &canvas;
-    const App& app = App::Global();
-    const Vector2 screen(static_cast<float>(app.screenWidth()), static_cast<float>(app.screenHeight()));
-    UiDrawList& list = canvas.drawList();
-    list.screenWidth = app.screenWidth();
-    list.screenHeight = app.screenHeight();
-    list.sortOrder = canvas.sortingOrder();
-
-    // enabled(), not live: a scaler listed after the canvas is not live yet when the
-    // canvas enables and sizes itself.
-    const CanvasScaler* scaler = canvas.GetComponent<CanvasScaler>();
-    if (scaler && !scaler->enabled()) scaler = nullptr;
-    RectTransform* root = canvas.GetComponent<RectTransform>();
-
-    if (canvas.renderMode() == RenderMode::WorldSpace) {
-        frame.space = UiDrawList::Space::World;
-        Camera* camera = canvas.worldCamera();
-        if (camera && !camera->isActiveAndEnabled()) camera = nullptr;
-        frame.camera = camera;
-        frame.canvasToWorld = canvas.transform()->localToWorldMatrix();
-        const Camera* depthFrom = camera ? camera : Camera::main();
-        frame.cameraDepth = depthFrom ? depthFrom->depth : 0.0f;
-        const Vector2 size = root ? Vector2(root->sizeDelta()) : Vector2(0.0f);
-        canvas.SetLayout(1.0f, size);
-        return true;
-    }
-
-    Vector2 pixels = screen;
-    frame.pixelCenter = screen * 0.5f;
-    Camera* camera = canvas.renderMode() == RenderMode::ScreenSpaceCamera ? canvas.worldCamera() : nullptr;
-    if (camera && !camera->isActiveAndEnabled()) camera = nullptr;
-    if (camera) {
-        const Rect view = camera->pixelRect();
-        pixels = {view.width, view.height};
-        frame.pixelCenter = {view.x + view.width * 0.5f, view.y + view.height * 0.5f};
-    }
-    const float scale = scaler ? scaler->ScaleFor(pixels) : 1.0f;
-    frame.scale = scale > 0 ? scale : 1.0f;
-    const Vector2 size = pixels / frame.scale;
-    canvas.SetLayout(frame.scale, size);
-    if (root) root->PlaceAsCanvas(size);
-
-    if (camera) {
-        // A plane at planeDistance that exactly fills the camera's view.
-        frame.space = UiDrawList::Space::World;
-        frame.camera = camera;
-        frame.cameraDepth = camera->depth;
-        const float distance = canvas.planeDistance();
-        const float viewHeight = camera->orthographic
-                                     ? 2.0f * camera->orthographicSize
-                                     : 2.0f * distance * std::tan(camera->fieldOfView * 0.5f * Math::Deg2Rad);
-        const float unit = size.y > 0 ? viewHeight / size.y : 1.0f;
-        const Transform* eye = camera->transform();
-        Matrix4 matrix = glm::translate(Matrix4(1.0f), eye->position()) * glm::mat4_cast(eye->rotation());
-        matrix = glm::translate(matrix, Vector3(0, 0, distance));
-        frame.canvasToWorld = glm::scale(matrix, Vector3(unit, unit, unit));
-    }
-    return true;
-}
-
-void UiSystem::Warm(Canvas& canvas) {
-    if (!canvas.isRootCanvas()) return;
-    CanvasFrame frame;
-    PrepareFrame(canvas, frame);
-    Rect rootRect;
-    if (const RectTransform* root = canvas.GetComponent<RectTransform>()) {
-        rootRect = canvas.renderMode() == RenderMode::WorldSpace ? root->RectIn(Rect(0, 0, 0, 0)) : root->rect();
-    }
-    Room room;
-    WarmTree(*canvas.transform(), rootRect, Matrix4(1.0f), true, frame, room);
-    UiDrawList& list = canvas.drawList();
-    list.vertices.reserve(room.vertices);
-    list.indices.reserve(room.indices);
-    list.commands.reserve(room.graphics + 1);
+    return UiResources::Instance().RoundedRectTexture(radius);
 }
 
 void UiSystem::QueueWarm(Canvas& canvas) {
@@ -225,378 +71,23 @@ void UiSystem::WarmQueued() {
     warmQueue_.clear();
 }
 
-void UiSystem::WarmTree(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, bool root,
-                        const CanvasFrame& frame, Room& room) {
-    GameObject& object = *node.gameObject();
-    Rect rect = parentRect;
-    Matrix4 matrix = parentMatrix;
-    if (!root) {
-        const RectTransform* rectTransform = object.GetComponent<RectTransform>();
-        rect = rectTransform ? rectTransform->RectIn(parentRect) : Rect(0, 0, 0, 0);
-        matrix = parentMatrix * LocalMatrix(node);
-    }
-    for (int i = 0; i < object.componentCount(); ++i) {
-        Component* component = object.GetComponentAt(i);
-        if (!component->GetType().IsA(Graphic::StaticType())) continue;
-        auto* graphic = static_cast<Graphic*>(component);
-        graphic->SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
-        graphic->Warm(rect);
-        room.vertices += graphic->vertexRoom();
-        room.indices += graphic->indexRoom();
-        ++room.graphics;
-    }
-    for (int i = 0; i < node.childCount(); ++i) WarmTree(*node.GetChild(i), rect, matrix, false, frame, room);
-}
-
-void UiSystem::Layout(bool buildDrawLists) {
-    frames_.clear();
-    entries_.clear();
-    controls_.clear();
-    for (Canvas* canvas : canvases_) {
-        if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
-            canvas->drawList().Clear();
-            continue;
-        }
-        CanvasFrame& frame = frames_.emplace_back();
-        PrepareFrame(*canvas, frame);
-        UiDrawList& list = canvas->drawList();
-        list.space = frame.space;
-        list.camera = frame.camera;
-        list.canvasToWorld = frame.canvasToWorld;
-        if (buildDrawLists) list.Clear();
-        frame.firstEntry = entries_.size();
-        Rect rootRect;
-        if (RectTransform* root = canvas->GetComponent<RectTransform>()) {
-            if (canvas->renderMode() == RenderMode::WorldSpace) root->PlaceAsRoot();
-            root->SetCanvasMatrix(Matrix4(1.0f));
-            rootRect = root->rect();
-        }
-        Visit(*canvas->transform(), rootRect, Matrix4(1.0f), Group{}, true, frame, buildDrawLists);
-        frame.endEntry = entries_.size();
-    }
-    SortDrawOrder();
-    layoutStale_ = false;
-}
-
-void UiSystem::SortDrawOrder() {
-    frameOrder_.clear();
-    for (size_t i = 0; i < frames_.size(); ++i) frameOrder_.push_back(i);
-    // Cameras draw first (in depth order) with their canvases; overlays go on top.
-    std::sort(frameOrder_.begin(), frameOrder_.end(), [this](size_t a, size_t b) {
-        const CanvasFrame& x = frames_[a];
-        const CanvasFrame& y = frames_[b];
-        const bool xOverlay = x.space == UiDrawList::Space::Screen;
-        const bool yOverlay = y.space == UiDrawList::Space::Screen;
-        if (xOverlay != yOverlay) return !xOverlay;
-        if (!xOverlay && x.cameraDepth != y.cameraDepth) return x.cameraDepth < y.cameraDepth;
-        if (x.canvas->sortingOrder() != y.canvas->sortingOrder()) {
-            return x.canvas->sortingOrder() < y.canvas->sortingOrder();
-        }
-        return x.canvas->enableOrder() < y.canvas->enableOrder();
-    });
-    drawOrder_.clear();
-    for (size_t index : frameOrder_) drawOrder_.push_back(&frames_[index].canvas->drawList());
-}
-
-void UiSystem::Visit(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, Group group, bool root,
-                     CanvasFrame& frame, bool buildDrawLists) {
-    GameObject* object = node.gameObject();
-    if (!object->activeInHierarchy()) return;
-    // Types are told apart by their registered type, cheaper than dynamic_cast here.
-    const TypeInfo& rectType = RectTransform::StaticType();
-    const TypeInfo& groupType = CanvasGroup::StaticType();
-    const TypeInfo& selectableType = Selectable::StaticType();
-    const TypeInfo& sliderType = Slider::StaticType();
-    RectTransform* rectTransform = nullptr;
-    bool hasGraphic = false;
-    const int componentCount = object->componentCount();
-    for (int i = 0; i < componentCount; ++i) {
-        Component* component = object->GetComponentAt(i);
-        const TypeInfo& type = component->GetType();
-        if (&type == &rectType) {
-            if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
-        } else if (&type == &groupType) {
-            const auto* canvasGroup = static_cast<const CanvasGroup*>(component);
-            if (!canvasGroup->enabled()) continue;
-            if (canvasGroup->ignoreParentGroups()) group = Group{};
-            group.alpha *= canvasGroup->alpha();
-            group.interactable = group.interactable && canvasGroup->interactable();
-            group.blocks = group.blocks && canvasGroup->blocksRaycasts();
-        } else if (type.IsA(selectableType)) {
-            auto* selectable = static_cast<Selectable*>(component);
-            if (!selectable->enabled()) continue;
-            controls_.emplace_back(selectable);
-            if (type.IsA(sliderType)) static_cast<Slider*>(selectable)->UpdateVisuals();
-            selectable->UpdateTint();
-        } else {
-            hasGraphic = hasGraphic || type.IsA(Graphic::StaticType());
-        }
-    }
-
-    Rect rect = parentRect;
-    Matrix4 matrix = parentMatrix;
-    if (!root) {
-        if (rectTransform) {
-            rectTransform->Place(parentRect);
-            rect = rectTransform->rect();
-        } else {
-            rect = Rect(0, 0, 0, 0);
-        }
-        matrix = parentMatrix * LocalMatrix(node);
-    }
-    if (rectTransform) rectTransform->SetCanvasMatrix(matrix);
-
-    for (int i = 0; hasGraphic && i < componentCount; ++i) {
-        Component* component = object->GetComponentAt(i);
-        if (!component->GetType().IsA(Graphic::StaticType())) continue;
-        auto* graphic = static_cast<Graphic*>(component);
-        if (!graphic->enabled()) continue;
-        if (buildDrawLists) Emit(*graphic, rect, matrix, group.alpha, frame);
-        if (graphic->raycastTarget() && group.blocks && frame.canvas->raycastTarget() && rect.width > 0 &&
-            rect.height > 0) {
-            entries_.push_back({graphic, matrix, rect});
-        }
-    }
-    const int children = node.childCount();
-    for (int i = 0; i < children; ++i) {
-        Visit(*node.GetChild(i), rect, matrix, group, false, frame, buildDrawLists);
-    }
-}
-
-void UiSystem::Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame) {
-    graphic.SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
-    const UiMesh& mesh = graphic.Mesh(rect);
-    if (mesh.indices.empty()) return;
-    const Color& base = graphic.color();
-    const Color& tint = graphic.tint();
-    const float a = base.a * tint.a * alpha;
-    if (a <= 0.0f) return;
-    const uint8_t r = ToByte(base.r * tint.r), g = ToByte(base.g * tint.g), b = ToByte(base.b * tint.b);
-    const uint8_t alphaByte = ToByte(a);
-
-    UiDrawList& list = frame.canvas->drawList();
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const bool screen = frame.space == UiDrawList::Space::Screen;
-    for (const UiVertex& local : mesh.vertices) {
-        const Vector4 point = matrix * Vector4(local.x, local.y, 0.0f, 1.0f);
-        UiVertex vertex = local;
-        vertex.x = screen ? frame.pixelCenter.x + point.x * frame.scale : point.x;
-        vertex.y = screen ? frame.pixelCenter.y + point.y * frame.scale : point.y;
-        vertex.r = static_cast<uint8_t>(local.r * r / 255);
-        vertex.g = static_cast<uint8_t>(local.g * g / 255);
-        vertex.b = static_cast<uint8_t>(local.b * b / 255);
-        vertex.a = static_cast<uint8_t>(local.a * alphaByte / 255);
-        list.vertices.push_back(vertex);
-    }
-    const auto firstIndex = static_cast<uint32_t>(list.indices.size());
-    for (uint32_t index : mesh.indices) list.indices.push_back(first + index);
-    const Texture* texture = graphic.mainTexture();
-    const auto count = static_cast<uint32_t>(mesh.indices.size());
-    if (!list.commands.empty()) {
-        UiDrawCommand& last = list.commands.back();
-        if (last.texture == texture && last.firstIndex + last.indexCount == firstIndex && !last.clipEnabled) {
-            last.indexCount += count;
-            return;
-        }
-    }
-    UiDrawCommand command;
-    command.texture = texture;
-    command.firstIndex = firstIndex;
-    command.indexCount = count;
-    list.commands.push_back(command);
-}
-
-bool UiSystem::ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const {
-    if (frame.space == UiDrawList::Space::Screen) {
-        canvasPoint = (screenPoint - frame.pixelCenter) / frame.scale;
-        return true;
-    }
-    if (frame.canvas->renderMode() == RenderMode::ScreenSpaceCamera) {
-        // The plane fills the camera's view, so the mapping is the overlay one within it.
-        const Rect view = frame.camera->pixelRect();
-        if (!view.Contains(screenPoint.x, screenPoint.y)) return false;
-        canvasPoint = (screenPoint - frame.pixelCenter) / frame.scale;
-        return true;
-    }
-    const Camera* camera = frame.camera ? frame.camera : Camera::main();
-    if (!camera) return false;
-    const Ray ray = camera->ScreenPointToRay(Vector3(screenPoint, 0.0f));
-    const Matrix4 toCanvas = glm::inverse(frame.canvasToWorld);
-    const Vector3 origin = Vector3(toCanvas * Vector4(ray.origin, 1.0f));
-    const Vector3 direction = Vector3(toCanvas * Vector4(ray.direction, 0.0f));
-    if (std::fabs(direction.z) < 1e-8f) return false;
-    const float t = -origin.z / direction.z;
-    if (t < 0) return false;
-    canvasPoint = Vector2(origin + direction * t);
-    return true;
-}
-
-Graphic* UiSystem::Raycast(Vector2 screenPoint) {
-    if (layoutStale_) Layout(false);
-    for (auto order = frameOrder_.rbegin(); order != frameOrder_.rend(); ++order) {
-        const CanvasFrame& frame = frames_[*order];
-        Vector2 canvasPoint;
-        if (!ScreenToCanvas(frame, screenPoint, canvasPoint)) continue;
-        for (size_t i = frame.endEntry; i > frame.firstEntry; --i) {
-            const RaycastEntry& entry = entries_[i - 1];
-            const Vector4 local = glm::inverse(entry.matrix) * Vector4(canvasPoint, 0.0f, 1.0f);
-            const Rect& r = entry.rect;
-            if (local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax()) return entry.graphic;
-        }
-    }
-    return nullptr;
-}
-
-Selectable* UiSystem::FindHandler(Graphic* graphic) {
-    if (!graphic) return nullptr;
-    for (Transform* at = graphic->transform(); at; at = at->parent()) {
-        GameObject* object = at->gameObject();
-        for (int i = 0; i < object->componentCount(); ++i) {
-            auto* selectable = dynamic_cast<Selectable*>(object->GetComponentAt(i));
-            if (selectable && selectable->isActiveAndEnabled()) return selectable;
-        }
-        if (const Canvas* canvas = object->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
-    }
-    return nullptr;
-}
-
-const UiSystem::CanvasFrame* UiSystem::FrameOf(const RectTransform& element) const {
-    for (const Transform* at = element.transform(); at; at = at->parent()) {
-        const Canvas* canvas = at->gameObject()->GetComponent<Canvas>();
-        if (!canvas || !canvas->isRootCanvas()) continue;
-        for (const CanvasFrame& frame : frames_) {
-            if (frame.canvas == canvas) return &frame;
-        }
-        return nullptr;
-    }
-    return nullptr;
-}
-
-bool UiSystem::ScreenToLocal(const RectTransform& element, Vector2 screenPoint, Vector2& local) {
-    if (layoutStale_) Layout(false);
-    const CanvasFrame* frame = FrameOf(element);
-    Vector2 canvasPoint;
-    if (!frame || !ScreenToCanvas(*frame, screenPoint, canvasPoint)) return false;
-    local = Vector2(glm::inverse(element.canvasMatrix()) * Vector4(canvasPoint, 0.0f, 1.0f));
-    return true;
-}
-
-bool UiSystem::LocalToScreen(const RectTransform& element, Vector2 local, Vector2& screenPoint) {
-    if (layoutStale_) Layout(false);
-    const CanvasFrame* frame = FrameOf(element);
-    if (!frame) return false;
-    const Vector2 canvasPoint = Vector2(element.canvasMatrix() * Vector4(local, 0.0f, 1.0f));
-    if (frame->space == UiDrawList::Space::Screen || frame->canvas->renderMode() == RenderMode::ScreenSpaceCamera) {
-        screenPoint = frame->pixelCenter + canvasPoint * frame->scale;
-        return true;
-    }
-    const Camera* camera = frame->camera ? frame->camera : Camera::main();
-    if (!camera) return false;
-    const Vector3 world = Vector3(frame->canvasToWorld * Vector4(canvasPoint, 0.0f, 1.0f));
-    screenPoint = Vector2(camera->WorldToScreenPoint(world, Camera::Bending::Flat));
-    return true;
-}
-
 void UiSystem::BeginFrame() {
     if (!warmQueue_.empty()) WarmQueued();
-    if (InputSystem::Instance().touches().empty()) {
-        // Nothing to route; fingers that lifted last frame let go of the UI.
-        for (PointerState& state : pointers_) {
-            if (Selectable* pressed = state.pressed.Get()) pressed->ClearPress();
-            state = PointerState{};
-        }
-    } else {
-        layoutStale_ = true;
-        RoutePointers();
-    }
-    RouteKeys();
-}
-
-void UiSystem::RoutePointers() {
-    std::array<bool, InputSystem::kMaxTouches> seen{};
-    for (const Touch& touch : InputSystem::Instance().touches()) {
-        if (touch.fingerId < 0 || touch.fingerId >= InputSystem::kMaxTouches) continue;
-        PointerState& state = pointers_[static_cast<size_t>(touch.fingerId)];
-        seen[static_cast<size_t>(touch.fingerId)] = true;
-        Graphic* hit = Raycast(touch.position);
-        Selectable* under = FindHandler(hit);
-        PointerEvent event{touch.fingerId, touch.position, touch.deltaPosition, false};
-        state.over = hit != nullptr;
-        Selectable* pressed = state.pressed.Get();
-        if (pressed && !pressed->isActiveAndEnabled()) {
-            pressed->ClearPress();
-            state.pressed = nullptr;
-            pressed = nullptr;
-        }
-        switch (touch.phase) {
-            case TouchPhase::Began:
-                focusShown_ = false;  // the player went back to pointing
-                state = PointerState{};
-                state.over = state.taken = hit != nullptr;
-                if (under && under->IsInteractable()) {
-                    state.pressed = under;
-                    event.inside = true;
-                    under->OnPointerDown(event);
-                    layoutStale_ = true;
-                }
-                break;
-            case TouchPhase::Moved:
-            case TouchPhase::Stationary:
-                if (pressed) {
-                    event.inside = under == pressed;
-                    if (touch.phase == TouchPhase::Moved) {
-                        pressed->OnDrag(event);
-                        layoutStale_ = true;
-                    }
-                }
-                break;
-            case TouchPhase::Ended:
-            case TouchPhase::Canceled:
-                state.pressed = nullptr;
-                if (pressed) {
-                    event.inside = under == pressed;
-                    pressed->OnPointerUp(event);
-                    layoutStale_ = true;
-                    if (touch.phase == TouchPhase::Ended && event.inside && pressed->IsInteractable()) {
-                        pressed->OnPointerClick(event);
-                    }
-                }
-                break;
-        }
-    }
-    for (size_t i = 0; i < pointers_.size(); ++i) {
-        if (seen[i]) continue;
-        if (Selectable* pressed = pointers_[i].pressed.Get()) pressed->ClearPress();
-        pointers_[i] = PointerState{};
-    }
-}
-
-bool UiSystem::IsPointerOverUI(int fingerId) const {
-    if (fingerId < 0 || fingerId >= InputSystem::kMaxTouches) return false;
-    return pointers_[static_cast<size_t>(fingerId)].over;
-}
-
-bool UiSystem::IsPointerTaken(int fingerId) const {
-    if (fingerId < 0 || fingerId >= InputSystem::kMaxTouches) return false;
-    return pointers_[static_cast<size_t>(fingerId)].taken;
-}
-
-bool UiSystem::IsAnyPointerOverUI() const {
-    for (const PointerState& state : pointers_) {
-        if (state.over) return true;
-    }
-    return false;
+    if (pointers_.Route(layout_)) keyboard_.HideFocus();
+    keyboard_.Route(layout_);
 }
 
 void UiSystem::AfterLateUpdate() {
-    Layout(true);
-    EmitFocusRing();
-    handed_.assign(drawOrder_.begin(), drawOrder_.end());
+    layout_.Layout(true);
+    keyboard_.EmitFocusRing(layout_);
+    const std::span<const UiDrawList* const> lists = layout_.drawLists();
+    handed_.assign(lists.begin(), lists.end());
     RenderRegistry* registry = RenderRegistry::TryInstance();
     if (registry && registry->drawingSystems > 0) {
         const App& app = App::Global();
-        GUI::RunPass(guiList_, app.screenWidth(), app.screenHeight());
-        if (!guiList_.commands.empty()) handed_.push_back(&guiList_);
+        GuiPass& gui = GuiPass::Instance();
+        gui.Run(app.screenWidth(), app.screenHeight());
+        if (!gui.list().commands.empty()) handed_.push_back(&gui.list());
     }
     HandListsToRenderer();
 }

@@ -3,7 +3,7 @@
 #include "engine/platform/app.h"
 #include "engine/platform/store/prefs.h"
 #include "engine/render/render_quality.h"
-#include "engine/ui/ui_system.h"
+#include "engine/ui/frame_time_readout.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/gui_move.h"
@@ -79,9 +79,8 @@ void ComfortSettings::Start() {
 void ComfortSettings::Update() {
     // F11 and F3 flip the switches behind the settings' back; keep the saved choice with them.
     if (App::Global().fullscreen() != (Get(Option::Fullscreen) == 1)) Set(Option::Fullscreen, App::Global().fullscreen());
-    if (const UiSystem* ui = UiSystem::TryInstance(); ui && ui->frameTimeShown() != (Get(Option::FrameTime) == 1)) {
-        Set(Option::FrameTime, ui->frameTimeShown());
-    }
+    const FrameTimeReadout* readout = FrameTimeReadout::TryInstance();
+    if (readout && readout->shown() != (Get(Option::FrameTime) == 1)) Set(Option::FrameTime, readout->shown());
 }
 
 void ComfortSettings::Set(Option option, int value) {
@@ -100,7 +99,7 @@ void ComfortSettings::Apply() const {
     App& app = App::Global();
     app.SetVsync(Get(Option::Vsync) == 1);
     app.SetFullscreen(Get(Option::Fullscreen) == 1);
-    UiSystem::Instance().SetFrameTimeShown(Get(Option::FrameTime) == 1);
+    FrameTimeReadout::Instance().SetShown(Get(Option::FrameTime) == 1);
     RenderQuality& quality = RenderQuality::Instance();
     quality.shadows = Get(Option::Shadows) == 1;
     quality.halfParticles = Get(Option::FullParticles) != 1;

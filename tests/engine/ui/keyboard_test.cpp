@@ -1,7 +1,6 @@
 // Keys from SDL through the event pump to the UI: Space and Enter press the focused or
 // the default button, digits press their buttons only when a tap could, Tab and the
-// arrows move a focus that is drawn, Left and Right move a focused slider, F11 and F3
-// flip the fullscreen and frame-time switches.
+// arrows move a focus that is drawn, Left and Right move a focused slider.
 
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
@@ -152,18 +151,6 @@ TEST_F(KeyboardUi, AFocusedSwitchTogglesWithSpaceAndMovesWithTheArrows) {
     Key(SDLK_LEFT);
     EXPECT_EQ(toggle->value(), 0.0f);
     EXPECT_TRUE(clicks.empty());
-}
-
-TEST_F(KeyboardUi, F11SwitchesFullscreenAndF3TheFrameTimeReadout) {
-    Key(SDLK_F11);
-    EXPECT_TRUE(App::Global().fullscreen());
-    Key(SDLK_F11);
-    EXPECT_FALSE(App::Global().fullscreen());
-    EXPECT_FALSE(UiSystem::Instance().frameTimeShown());
-    Key(SDLK_F3);
-    EXPECT_TRUE(UiSystem::Instance().frameTimeShown());
-    Key(SDLK_F3);
-    EXPECT_FALSE(UiSystem::Instance().frameTimeShown());
 }
 
 TEST(FrameTimeReadout, AveragesTheLastSecondOfShownFrames) {

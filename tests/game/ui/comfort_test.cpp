@@ -3,6 +3,7 @@
 // pause on Escape, the keys on the menu, every settings row kept across a restart, and
 // reduced motion taking out each motion it names.
 
+#include "app/hot_keys.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/event_pump.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_quality.h"
+#include "engine/ui/frame_time_readout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
@@ -51,6 +53,7 @@ protected:
         SDL_InitSubSystem(SDL_INIT_EVENTS);
         start = std::make_unique<MenuStart>(data.root() + "/prefs.db");
         ASSERT_TRUE(start->ReachMenu());
+        HotKeys::Install();  // the window keys, as the app has them
         GamePlayManager* flow = GamePlayManager::Instance();
         ASSERT_TRUE(game().StepUntil([&] { return flow->IsLevelReady(); }, 300));
         game().Step(110);  // the cover clears
@@ -237,7 +240,7 @@ TEST_F(Comfort, EverySettingsRowTakesATapIsSavedAndComesBackAfterARestart) {
     // Applied at once.
     EXPECT_FALSE(App::Global().vsync());
     EXPECT_TRUE(App::Global().fullscreen());
-    EXPECT_TRUE(UiSystem::Instance().frameTimeShown());
+    EXPECT_TRUE(FrameTimeReadout::Instance().shown());
     EXPECT_FALSE(RenderQuality::Instance().shadows);
     EXPECT_TRUE(RenderQuality::Instance().halfParticles);
     EXPECT_EQ(RenderQuality::Instance().renderScale, 0.5f);
