@@ -32,6 +32,9 @@ UiSystem::UiSystem() {
     handed_.reserve(65);
     warmQueue_.reserve(256);
     if (Engine* engine = Engine::TryInstance()) {
+        // Made first, so they outlive the UI: what it drew goes before the fonts and textures.
+        engine->Module<UiResources>();
+        engine->Module<GuiPass>();
         sceneLoadedListener_ = engine->scenes().AddSceneLoaded([this](const std::string&, int) { QueueSceneCanvases(); });
     }
 }
