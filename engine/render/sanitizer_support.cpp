@@ -15,6 +15,12 @@ void KeepGlDriverMapped() {
 
 }  // namespace brakmoor
 
+// LeakSanitizer's guess at where a dynamic thread-local block starts follows glibc 2.19;
+// on Debian's 2.36 a block that lands 16 bytes past a page boundary makes it read a
+// wrong header, and its exit scan crashes. glibc's own pointers to those blocks lie in
+// the static thread-local area, which is scanned anyway, so nothing goes unseen.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\nleak:libgallium\nleak:libdbus-1.so\nleak:libX11.so\n";
 }
