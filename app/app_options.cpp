@@ -1,5 +1,7 @@
 #include "app/app_options.h"
 
+#include "engine/core/text_escape.h"
+
 #include "engine/platform/http/web_url.h"
 #include "engine/platform/window_placement.h"
 
@@ -123,7 +125,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (arg == "--promo-url") {
             if (!value(options.promoUrl)) return std::nullopt;
             if (!IsWebUrl(options.promoUrl)) {
-                error = "--promo-url needs an http or https address, not \"" + options.promoUrl + "\"";
+                error = "--promo-url needs an http or https address, not \"" + EscapeField(options.promoUrl) + "\"";
                 return std::nullopt;
             }
         } else if (arg == "--window") {

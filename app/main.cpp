@@ -14,9 +14,11 @@
 #include "engine/core/log.h"
 #include "engine/core/optional_library.h"
 #include "engine/core/scene_manager.h"
+#include "engine/core/text_escape.h"
 #include "engine/data/data_check.h"
 #include "engine/data/disk_cache.h"
 #include "engine/platform/app.h"
+#include "engine/platform/quit_signals.h"
 #include "engine/platform/store/prefs.h"
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
@@ -65,7 +67,10 @@ int CheckData(const std::string& root) {
     Log::SetEchoToStderr(false);
     const std::vector<std::string> errors = DataCheck::Run(root);
     Log::SetEchoToStderr(true);
-    for (const std::string& line : errors) std::printf("%s\n", line.c_str());
+    for (std::string line : errors) {
+        EscapeLineControls(line);
+        std::printf("%s\n", line.c_str());
+    }
     return errors.empty() ? 0 : 1;
 }
 
@@ -191,6 +196,8 @@ int Run(const AppOptions& options) {
 }  // namespace brakmoor
 
 int main(int argc, char** argv) {
+    // First of all, so that no output to a closed pipe, --check-data's included, ends the game.
+    brakmoor::QuitSignals::Install();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = brakmoor::ParseAppOptions(args, error);

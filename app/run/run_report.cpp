@@ -4,7 +4,10 @@
 #include "engine/platform/store/sync_counting_vfs.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -94,10 +97,57 @@ std::string RunReport::ToJson() const {
         static_cast<double>(HeapCounter::peakBytes()) / kMegabyte, PeakRssMb(), SyncCountingVfs::syncs());
 }
 
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// A device, FIFO, terminal or link (--report /dev/stdout) is written into, never replaced.
+bool WriteInto(const std::string& path, const std::string& text, std::string& error) {
+    // Without a reader a FIFO would block the exit for good; say so instead.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = fmt::format("cannot write the run report {}: {}", path,
+                            errno == ENXIO ? "nothing reads from it" : std::strerror(errno));
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        error = fmt::format("cannot write the run report {}: {}", path, std::strerror(errno));
+        close(fd);
+        return false;
+    }
+    const bool written = WriteAll(fd, text);
+    const int cause = errno;
+    close(fd);
+    if (!written) error = fmt::format("cannot write the run report {}: {}", path, std::strerror(cause));
+    return written;
+}
+
+}  // namespace
+
 bool RunReport::Write(const std::string& path, std::string& error) const {
     const std::string text = ToJson();
-    const std::string partial = path + ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (S_ISDIR(info.st_mode)) {
+            error = fmt::format("cannot write the run report {}: it is a directory", path);
+            return false;
+        }
+        // A link (/dev/stdout) is written through, so neither it nor what it names is replaced.
+        return WriteInto(path, text, error);
+    }
+    // A file of its own name per process, so two runs never write into one.
+    const std::string partial = path + ".partial-" + std::to_string(getpid());
+    std::FILE* file = std::fopen(partial.c_str(), "wbx");
     if (!file) {
         error = fmt::format("cannot write the run report {}: {}", path, std::strerror(errno));
         return false;

@@ -48,7 +48,8 @@ public:
     const Tally& tally() const { return tally_; }
     // The JSON text, with the memory figures read now.
     std::string ToJson() const;
-    // Written beside and renamed over, so a reader never sees half a report.
+    // A regular file (or none) is written beside and renamed over, so a reader never sees
+    // half a report; a device, FIFO or terminal is written into as it is.
     bool Write(const std::string& path, std::string& error) const;
 
 private:

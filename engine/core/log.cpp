@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include "engine/core/text_escape.h"
+
 #include "engine/core/log_capture.h"
 #include "engine/core/object.h"
 
@@ -44,6 +46,8 @@ void Log::Write(LogLevel level, const Object* context, std::string_view text) {
         line += "] ";
     }
     line += text;
+    // A NUL from data would end the line early, a newline would forge a second one.
+    EscapeLineControls(line);
 
     LogState& state = State();
     std::lock_guard lock(state.mutex);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/scene_manager.h"
+#include "engine/data/data_files.h"
 #include "engine/data/file_line.h"
 #include "engine/data/json.h"
 #include "engine/data/prefab_library.h"
@@ -69,27 +70,21 @@ std::vector<std::string> DataCheck::CheckSettings(const std::string& root) {
 }
 
 std::vector<std::string> DataCheck::Run(const std::string& root) {
-    namespace fs = std::filesystem;
     std::vector<std::string> errors;
     std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-        if (entry.path().extension() != ".json") continue;
-        const std::string file = entry.path().lexically_relative(root).generic_string();
-        std::error_code statError;
+    std::vector<DataFileEntry> entries;
+    std::string listError;
+    const bool listed = ListDataFiles(root, entries, listError);
+    for (const DataFileEntry& entry : entries) {
         // A link to a device or a directory named like a data file is an error, never skipped.
-        if (!entry.is_regular_file(statError)) {
-            errors.push_back(FileLine(file, 0,
-                                      entry.is_directory(statError) ? "is a directory, not a file"
-                                      : entry.is_symlink(statError) && !fs::exists(entry.path(), statError)
-                                          ? "is a link to nothing"
-                                          : "is not a regular file (a device, pipe or socket)"));
+        if (entry.kind != DataFileEntry::Kind::Regular) {
+            errors.push_back(FileLine(entry.file, 0, DataFileKindReason(entry.kind)));
             continue;
         }
-        files.push_back(file);
+        files.push_back(entry.file);
     }
-    if (error) {
-        errors.push_back(FileLine(root, 0, "cannot list the data folder: " + error.message()));
+    if (!listed) {
+        errors.push_back(FileLine(root, 0, "cannot list the data folder: " + listError));
         return errors;
     }
     std::sort(files.begin(), files.end());

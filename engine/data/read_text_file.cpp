@@ -38,7 +38,8 @@ FileRead ReadDataFile(const std::string& path, std::string& text, std::string& w
             whyNot = "no such file";
             return FileRead::Missing;
         }
-        whyNot = std::string("cannot open the file: ") + std::strerror(error);
+        whyNot = error == ELOOP ? "is a link that leads back to itself (a loop)"
+                                : std::string("cannot open the file: ") + std::strerror(error);
         return FileRead::Refused;
     }
     struct stat info {};

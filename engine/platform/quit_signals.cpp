@@ -23,6 +23,8 @@ void Install() {
     // A write or a sleep cut short by the signal goes on; the loop sees the flag next frame.
     action.sa_flags = SA_RESTART;
     for (const int quitSignal : {SIGTERM, SIGINT, SIGHUP}) sigaction(quitSignal, &action, nullptr);
+    // A closed terminal or pipe (brakmoor ... | head -1) fails the write, never the game.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 bool Received() { return received != 0; }

@@ -2,7 +2,8 @@
 // SIGTERM, SIGINT and SIGHUP end the game the way closing its window does: the next
 // frame asks the app to quit, so the loop ends and the store commits on the way out.
 // Install before SDL starts, which then leaves these signals to us; without it SDL turns
-// them into events that a headless run never reads, and the signal is lost.
+// them into events that a headless run never reads, and the signal is lost. SIGPIPE is
+// ignored: output to a closed pipe fails quietly and the game plays on.
 
 namespace brakmoor {
 

@@ -2,6 +2,7 @@
 // coin templates and the boss pools the registry lists. Each error names file and line.
 
 #include "engine/data/data_check.h"
+#include "engine/data/data_files.h"
 #include "engine/data/file_line.h"
 #include "engine/data/json.h"
 #include "engine/data/read_text_file.h"
@@ -85,16 +86,17 @@ std::vector<const JsonValue*> Roots(const DataFile& data) {
 }
 
 std::vector<DataFile> ReadFiles(const std::string& root) {
-    namespace fs = std::filesystem;
     std::vector<DataFile> files;
-    std::error_code error;
-    for (const auto& entry : fs::recursive_directory_iterator(root, error)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        const std::string file = fs::relative(entry.path(), root).generic_string();
+    std::vector<DataFileEntry> entries;
+    std::string listError;  // the data check reports it
+    ListDataFiles(root, entries, listError);
+    for (const DataFileEntry& entry : entries) {
+        if (entry.kind != DataFileEntry::Kind::Regular) continue;
+        const std::string& file = entry.file;
         if (!file.starts_with("prefabs/") && !(file.starts_with("scenes/") && file != "scenes/index.json")) continue;
         std::string text;
         JsonError parseError;
-        if (!ReadTextFile(entry.path().string(), text)) continue;
+        if (!ReadTextFile(root + "/" + file, text)) continue;
         if (auto document = ParseJson(text, parseError)) files.push_back({file, std::move(*document)});
     }
     return files;
@@ -139,7 +141,7 @@ void CheckPools(const std::string& root, const DataFile& data, const JsonValue& 
         const std::string_view text = Text(prefab);
         if (!text.starts_with("prefab:")) return;  // the loader reports other forms
         const std::string path = "prefabs/" + std::string(text.substr(7)) + ".json";
-        if (!std::filesystem::exists(root + "/" + path))
+        if (std::error_code missing; !std::filesystem::exists(root + "/" + path, missing))
             errors.push_back(FileLine(data.file, prefab->line(),
                                       std::string(type) + "._prefab: the template \"" + std::string(text.substr(7)) +
                                           "\" does not exist (" + path + ")"));

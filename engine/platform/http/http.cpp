@@ -72,6 +72,7 @@ struct Http::Impl {
     void Finish(HttpTransfer& transfer, CURLcode code) {
         long status = 0;
         call().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+        call().easyGetinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &transfer.redirects);
         call().multiRemoveHandle(multi, transfer.easy);
         call().easyCleanup(transfer.easy);
         transfer.easy = nullptr;
@@ -111,7 +112,15 @@ struct Http::Impl {
             case CURLE_TOO_MANY_REDIRECTS:
                 return {HttpErrorKind::TooManyRedirects, "more than " + std::to_string(kMaxRedirects) + " redirects"};
             case CURLE_UNSUPPORTED_PROTOCOL:
-                return {HttpErrorKind::BadScheme, "redirected to a scheme other than http or https: " + detail};
+                // curl says this of a redirect to another scheme and of an answer without a
+                // status line alike; only the first follows a redirect.
+                if (transfer.redirects > 0) {
+                    return {HttpErrorKind::BadScheme, "redirected to a scheme other than http or https: " + detail};
+                }
+                return {HttpErrorKind::BadAnswer,
+                        "the answer has no HTTP status line (HTTP/0.9 or not HTTP at all): " + detail};
+            case CURLE_WEIRD_SERVER_REPLY:
+                return {HttpErrorKind::BadAnswer, "the answer is not well-formed HTTP: " + detail};
             case CURLE_URL_MALFORMAT: return {HttpErrorKind::BadUrl, detail};
             case CURLE_COULDNT_RESOLVE_HOST:
             case CURLE_COULDNT_RESOLVE_PROXY: return {HttpErrorKind::Unresolved, detail};

@@ -13,6 +13,7 @@ std::string_view HttpErrorKindName(HttpErrorKind kind) {
         case HttpErrorKind::TooLarge: return "too large";
         case HttpErrorKind::TooManyRedirects: return "too many redirects";
         case HttpErrorKind::NotAnImage: return "not an image";
+        case HttpErrorKind::BadAnswer: return "bad answer";
         case HttpErrorKind::Unresolved: return "unresolved";
         case HttpErrorKind::Tls: return "tls";
         case HttpErrorKind::Network: return "network";

@@ -15,6 +15,7 @@ enum class HttpErrorKind {
     TooLarge,          // body over the cap (or an image too big to decode)
     TooManyRedirects,
     NotAnImage,        // an image request whose body is not a decodable PNG or JPEG
+    BadAnswer,         // the server's answer is not HTTP (HTTP/0.9, garbage, a broken status line)
     Unresolved,        // host name not found
     Tls,               // certificate or TLS failure
     Network,           // any other transfer failure

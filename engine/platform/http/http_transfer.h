@@ -20,6 +20,7 @@ struct HttpTransfer {
     bool done = false;
     bool image = false;
     bool tooLarge = false;
+    long redirects = 0;  // followed before the transfer ended
     std::size_t cap = 0;
     int connectTimeoutMs = 0;
     int totalTimeoutMs = 0;

@@ -12,6 +12,7 @@
 #include <stb_image.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,25 @@ namespace {
 
 bool LooksLikePng(std::string_view bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool LooksLikeJpeg(std::string_view bytes) { return bytes.size() >= 3 && std::memcmp(bytes.data(), "\xff\xd8\xff", 3) == 0; }
+
+uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// stb_image gives up on a PNG past its own size limit and then says "unknown image type";
+// the header's IHDR chunk tells the size first.
+bool PngSize(std::string_view bytes, uint32_t& width, uint32_t& height) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return false;
+    width = BigEndian32(bytes, 16);
+    height = BigEndian32(bytes, 20);
+    return true;
+}
+
+std::string OverTheLimit(uint64_t width, uint64_t height) {
+    return "image of " + std::to_string(width) + "x" + std::to_string(height) + " is too large (over the decode limit of " +
+           std::to_string(ImageDecoder::kMaxPixels) + " pixels)";
+}
 
 }  // namespace
 
@@ -34,6 +54,12 @@ std::optional<HttpImage> ImageDecoder::Decode(std::string_view bytes, std::strin
         error = "image file too large";
         return std::nullopt;
     }
+    if (uint32_t pngWidth = 0, pngHeight = 0; LooksLikePng(bytes) && PngSize(bytes, pngWidth, pngHeight) &&
+                                                 uint64_t{pngWidth} * pngHeight > kMaxPixels) {
+        tooLarge = true;
+        error = OverTheLimit(pngWidth, pngHeight);
+        return std::nullopt;
+    }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
@@ -43,7 +69,7 @@ std::optional<HttpImage> ImageDecoder::Decode(std::string_view bytes, std::strin
     }
     if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPixels) {
         tooLarge = true;
-        error = "image of " + std::to_string(width) + "x" + std::to_string(height) + " is over the decode limit";
+        error = OverTheLimit(static_cast<uint64_t>(width), static_cast<uint64_t>(height));
         return std::nullopt;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &width, &height, &channels, 4),

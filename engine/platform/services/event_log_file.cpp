@@ -1,5 +1,7 @@
 #include "engine/platform/services/event_log_file.h"
 
+#include "engine/core/text_escape.h"
+
 #include "engine/platform/date_time_text.h"
 
 #include <fcntl.h>
@@ -31,21 +33,7 @@ bool EventLogFile::Open(const std::string& path, std::string& error) {
     return true;
 }
 
-std::string EventLogFile::Escape(std::string_view field) {
-    std::string out;
-    out.reserve(field.size());
-    for (const char c : field) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
+std::string EventLogFile::Escape(std::string_view field) { return EscapeField(field); }
 
 bool EventLogFile::Write(std::string_view name, std::string_view detail) {
     if (!file_) return false;

@@ -47,6 +47,14 @@ const SpecialFile kSpecialFiles[] = {
      },
      "is larger than the 4 MiB a data file may hold"},
     {"dangling_link", [](const std::string& path) { fs::create_symlink(path + ".nowhere", path); }, "no such file"},
+    {"link_to_itself", [](const std::string& path) { fs::create_symlink(path, path); },
+     "is a link that leads back to itself (a loop)"},
+    {"two_links_in_a_loop",
+     [](const std::string& path) {
+         fs::create_symlink(path + ".other", path);
+         fs::create_symlink(path, path + ".other");
+     },
+     "is a link that leads back to itself (a loop)"},
 };
 
 class SpecialDataFile : public ::testing::TestWithParam<SpecialFile> {
@@ -85,6 +93,26 @@ TEST_P(SpecialDataFile, TheCheckReportsTheFileItself) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SpecialDataFile, ::testing::ValuesIn(kSpecialFiles),
                          [](const ::testing::TestParamInfo<SpecialFile>& caseInfo) { return std::string(caseInfo.param.name); });
+
+// Loops elsewhere in the folder than the files a scene names: the check lists each and
+// goes on, never aborting.
+TEST(DataCheckLinks, LoopsAnywhereInTheFolderAreErrorsNotAnAbort) {
+    TempData data;
+    data.Write("scenes/index.json", R"({"scenes": ["main"]})");
+    data.Write("scenes/main.json", R"({"objects": [{"name": "A"}]})");
+    fs::create_directories(data.root() + "/prefabs/deep/er");
+    fs::create_symlink("loop.json", data.root() + "/prefabs/deep/er/loop.json");
+    fs::create_symlink("..", data.root() + "/prefabs/deep/er/up");  // a folder loop, not followed
+    fs::create_symlink("b.json", data.root() + "/scenes/a.json");
+    fs::create_symlink("a.json", data.root() + "/scenes/b.json");
+    GameHarness game({.assetRoot = data.root()});
+    const std::vector<std::string> errors = DataCheck::Run(data.root());
+    EXPECT_TRUE(Contains(errors, "prefabs/deep/er/loop.json:0: is a link that leads back to itself (a loop)"))
+        << ::testing::PrintToString(errors);
+    EXPECT_TRUE(Contains(errors, "scenes/a.json:0: is a link that leads back to itself"));
+    EXPECT_TRUE(Contains(errors, "scenes/b.json:0: is a link that leads back to itself"));
+    EXPECT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
+}
 
 TEST(ReadDataFile, ReadsARegularFileWhole) {
     TempData data;

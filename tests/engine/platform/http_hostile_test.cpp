@@ -59,6 +59,8 @@ const HostileCase kCases[] = {
     {"image_truncated_png", Path("/truncated.png"), true, HttpErrorKind::NotAnImage, 200, "decode", true},
     {"image_gif", Path("/gif"), true, HttpErrorKind::NotAnImage, 200, "not a PNG or JPEG", true},
     {"image_huge_dimensions", Path("/huge.png"), true, HttpErrorKind::TooLarge, 200, "decode limit", true},
+    {"image_past_the_decoders_limit", Path("/vast.png"), true, HttpErrorKind::TooLarge, 200,
+     "image of 33554432x33554432 is too large", true},
     {"image_404", Path("/status/404"), true, HttpErrorKind::Status, 404, "404", true},
 };
 
@@ -100,6 +102,35 @@ TEST_P(HttpHostile, EndsWithTheRightError) {
 
 INSTANTIATE_TEST_SUITE_P(Behaviours, HttpHostile, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+struct BadAnswerCase {
+    const char* name;
+    std::string answer;
+    const char* textPart;
+};
+
+class HttpBadAnswer : public ::testing::TestWithParam<BadAnswerCase> {};
+
+// An answer that is not HTTP is named for what it is, never taken for a redirect.
+TEST_P(HttpBadAnswer, IsNamedForWhatIsWrong) {
+    RawServer server(GetParam().answer);
+    Http client;
+    client.SetTimeouts(1000, 2000);
+    HttpRequest request = client.GetText(server.Url());
+    ASSERT_TRUE(PollUntilDone(client, request));
+    EXPECT_EQ(request.error().kind, HttpErrorKind::BadAnswer)
+        << HttpErrorKindName(request.error().kind) << ": " << request.errorText();
+    EXPECT_NE(request.errorText().find(GetParam().textPart), std::string::npos) << request.errorText();
+    EXPECT_EQ(request.errorText().find("redirect"), std::string::npos) << request.errorText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HttpBadAnswer,
+    ::testing::Values(BadAnswerCase{"http_0_9", "{\"game\": \"x\"}\n", "no HTTP status line"},
+                      BadAnswerCase{"binary_garbage", std::string("\x00\xff\x13\x37garbage\r\n\r\n", 16),
+                                    "no HTTP status line"},
+                      BadAnswerCase{"broken_status_line", "HTTP/1.1 two hundred OK\r\n\r\nbody", "HTTP"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HttpLimits, RedirectLoopStopsAfterFiveRedirects) {
     Servers servers;

@@ -37,14 +37,17 @@ std::vector<unsigned char> Gradient(int width, int height) {
 }
 
 // A PNG whose header claims a picture far beyond the decode limit.
-std::string HugeDimensionsPng() {
+// IHDR width and height sit at offsets 16 and 20; the CRC is not checked before them.
+std::string PngClaiming(const unsigned char (&size)[8]) {
     std::string png = TestHttpServer::PngBytes(2, 2);
-    // IHDR width and height sit at offsets 16 and 20; the CRC is not checked before them.
-    // 16000 x 16000: small enough for stb's own header check, a gigabyte of pixels.
-    const unsigned char size[8] = {0x00, 0x00, 0x3e, 0x80, 0x00, 0x00, 0x3e, 0x80};
     png.replace(16, 8, reinterpret_cast<const char*>(size), 8);
     return png;
 }
+
+// 16000 x 16000: small enough for stb's own header check, a gigabyte of pixels.
+std::string HugeDimensionsPng() { return PngClaiming({0x00, 0x00, 0x3e, 0x80, 0x00, 0x00, 0x3e, 0x80}); }
+// 2^25 x 2^25: past stb's own limit, where it gives up on the type.
+std::string VastDimensionsPng() { return PngClaiming({0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00}); }
 
 }  // namespace
 
@@ -114,6 +117,7 @@ TestHttpServer::TestHttpServer() {
     });
     handle("/not-an-image", [](const auto&, auto& response) { response.set_content("<html>hello</html>", "image/png"); });
     handle("/huge.png", [](const auto&, auto& response) { response.set_content(HugeDimensionsPng(), "image/png"); });
+    handle("/vast.png", [](const auto&, auto& response) { response.set_content(VastDimensionsPng(), "image/png"); });
     handle("/gif", [](const auto&, auto& response) { response.set_content("GIF89a\x01\x00\x01\x00", "image/gif"); });
 
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -182,5 +186,36 @@ SilentServer::SilentServer() {
 }
 
 SilentServer::~SilentServer() { close(fd_); }
+
+RawServer::RawServer(std::string answer) : answer_(std::move(answer)) {
+    port_ = BindLoopback(fd_);
+    listen(fd_, 16);
+    thread_ = std::thread([this] {
+        while (!stopping_) {
+            const int client = accept(fd_, nullptr, nullptr);
+            if (client < 0) break;
+            // Reads the request head, then answers and hangs up.
+            std::string request;
+            char buffer[1024];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t got = recv(client, buffer, sizeof buffer, 0);
+                if (got <= 0) break;
+                request.append(buffer, static_cast<size_t>(got));
+            }
+            send(client, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            shutdown(client, SHUT_RDWR);
+            close(client);
+        }
+    });
+}
+
+RawServer::~RawServer() {
+    stopping_ = true;
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    thread_.join();
+}
+
+std::string RawServer::Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/promo"; }
 
 }  // namespace brakmoor

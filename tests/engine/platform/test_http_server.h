@@ -56,4 +56,22 @@ private:
     int port_ = 0;
 };
 
+// Answers every connection with the same bytes, whatever was asked, and closes it.
+class RawServer {
+public:
+    explicit RawServer(std::string answer);
+    ~RawServer();
+    RawServer(const RawServer&) = delete;
+    RawServer& operator=(const RawServer&) = delete;
+    int port() const { return port_; }
+    std::string Url() const;
+
+private:
+    std::string answer_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
 }  // namespace brakmoor
