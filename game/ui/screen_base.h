@@ -80,6 +80,6 @@ BRAKMOOR_COMPONENT(ScreenBase, BRAKMOOR_FIELD(isLogEnabled), BRAKMOOR_FIELD(scre
                    BRAKMOOR_FIELD(disableScreenOnAwake), BRAKMOOR_METHOD(StartUpdate), BRAKMOOR_METHOD(ExitScreen),
                    BRAKMOOR_METHOD(OnScreenLoadComplete), BRAKMOOR_METHOD(ButtonTouchDown),
                    BRAKMOOR_METHOD(ButtonTouchUP), BRAKMOOR_METHOD(ButtonClick),
-                   brakmoorBuilder.template Method<&BrakmoorSelf::InitScreenByName>("InitScreen"));
+                   BRAKMOOR_METHOD_AS(InitScreen, InitScreenByName));
 
 }  // namespace brakmoor

@@ -67,6 +67,6 @@ BRAKMOOR_COMPONENT(WorldSelectionScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIE
                    BRAKMOOR_FIELD(okayBtnGO), BRAKMOOR_FIELD(YesNoBtnGO), BRAKMOOR_FIELD(selectRect),
                    BRAKMOOR_FIELD(carSelected), BRAKMOOR_FIELD(tCoins), BRAKMOOR_FIELD(purchaseText),
                    BRAKMOOR_FIELD(pager), BRAKMOOR_FIELD(tileStrip), BRAKMOOR_FIELD(tileSpacing),
-                   BRAKMOOR_METHOD(SetUp), brakmoorBuilder.template Method<&BrakmoorSelf::SetCarFrom>("SetCar"));
+                   BRAKMOOR_METHOD(SetUp), BRAKMOOR_METHOD_AS(SetCar, SetCarFrom));
 
 }  // namespace brakmoor

@@ -1,0 +1,9 @@
+// The components this folder declares only in a header register here, so scene data can
+// name them even when no source includes their header. A component with a source of
+// its own registers there instead (tests/app/registration checks both).
+
+#include "game/track/pools/boss_pool.h"
+#include "game/track/pools/coin_group_pool.h"
+#include "game/track/pools/coin_pool.h"
+#include "game/track/pools/obstacle_pool.h"
+#include "game/track/pools/platform_pool.h"
