@@ -23,6 +23,7 @@
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/settings/global_class.h"
 #include "game/services/cross_promotion.h"
 #include "game/ui/comfort_settings.h"
 #include "game/tools/dressing_session.h"
@@ -137,6 +138,8 @@ int Run(const AppOptions& options) {
         Display::PreloadDriver();
         OptionalLibrary::HoldLoads();
     }
+    // A run starts from the values a new process has, whoever ran before it in this one.
+    GlobalClass::ResetToLaunchValues();
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
     PlatformBoot platform(engine, options.dataDir);
     if (platform.inUse()) {

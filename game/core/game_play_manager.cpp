@@ -320,12 +320,12 @@ void GamePlayManager::SetUnlockNotification(int32_t upgrade1, int32_t upgrade2, 
 // Feedback.
 
 void GamePlayManager::OnButtonClick() {
-    if (GlobalClass::VibrationLevel == 1) Haptics::Global().SelectionTick();
+    if (GlobalClass::VibrationOn()) Haptics::Global().SelectionTick();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayMouseClickSound();
 }
 
 void GamePlayManager::OnBoostTap() {
-    if (GlobalClass::VibrationLevel == 1) Haptics::Global().LightImpact();
+    if (GlobalClass::VibrationOn()) Haptics::Global().LightImpact();
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBoostTapAudio();
 }
 

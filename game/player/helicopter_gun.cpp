@@ -28,7 +28,7 @@ void HelicopterGun::Awake() {
 }
 
 void HelicopterGun::Fire() {
-    if (GlobalClass::SoundVoulme == 1) {
+    if (GlobalClass::SoundOn()) {
         if (AudioSource* sound = gunFireSource.Get()) sound->Play();
     }
     if (!isMiniGun) {

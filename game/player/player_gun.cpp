@@ -10,7 +10,7 @@
 namespace brakmoor {
 
 void PlayerGun::Fire(int64_t _gunDamage, const std::string& _gunDamageString) {
-    if (GlobalClass::SoundVoulme == 1) {
+    if (GlobalClass::SoundOn()) {
         if (AudioSource* sound = gunFireSource.Get()) sound->Play();
     }
     Transform* tip = gunTipTrans ? gunTipTrans.Get() : transform();

@@ -116,7 +116,7 @@ void Player::HideGunSwordComplete() {
 void Player::MeleeAttack() {
     Animator* anim = thisAnimator.Get();
     if (anim && anim->GetCurrentStateInfo(0).shortNameHash == Animator::StringToHash("SwordAttack")) return;
-    if (GlobalClass::SoundVoulme == 1) {
+    if (GlobalClass::SoundOn()) {
         if (AudioSource* sound = swordSound.Get()) sound->Play();
     }
     Trigger("SwordAttack");

@@ -36,7 +36,7 @@ void AudioManager::OnGamePlayLoad() {
 void AudioManager::PlayMuteBG() {
     AudioSource* music = BgSource.Get();
     AudioSource* tap = tapSource.Get();
-    if (GlobalClass::SoundVoulme == 1) {
+    if (GlobalClass::SoundOn()) {
         if (music) {
             music->volume = currBGVol;
             music->loop = true;
@@ -70,7 +70,7 @@ Routine AudioManager::LerpFadeOut() {
 
 void AudioManager::PlayMouseClickSound() {
     // Exactly 1 is on, as everywhere else: a stored 2 must not play the click twice as loud.
-    const float volume = GlobalClass::SoundVoulme == 1 ? 1.0f : 0.0f;
+    const float volume = GlobalClass::SoundOn() ? 1.0f : 0.0f;
     AudioSource3D::PlayClip2D(touchDownClip, volume);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The music and the two interface sounds: menu and gameplay tracks on one source, the
 // button click as a one-shot, the tap on its own source. Follows the game-wide sound
-// switch (GlobalClass::SoundVoulme, exactly 1 is on).
+// switch (GlobalClass::SoundOn()).
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"

@@ -80,9 +80,9 @@ void SettingsScreen::OnComfortSliderMove() {
 
 void SettingsScreen::InitScreen(bool isGUITween) {
     // Without notifying: showing the switches must not save or restart the music.
-    if (Slider* sound = soundSlider.Get()) sound->SetValueWithoutNotify(GlobalClass::SoundVoulme == 1 ? 1.0f : 0.0f);
+    if (Slider* sound = soundSlider.Get()) sound->SetValueWithoutNotify(GlobalClass::SoundOn() ? 1.0f : 0.0f);
     if (Slider* vibration = vibrationSlider.Get()) {
-        vibration->SetValueWithoutNotify(GlobalClass::VibrationLevel == 1 ? 1.0f : 0.0f);
+        vibration->SetValueWithoutNotify(GlobalClass::VibrationOn() ? 1.0f : 0.0f);
     }
     ShowSaved();
     ScreenBase::InitScreen(isGUITween);

@@ -9,10 +9,7 @@
 namespace brakmoor {
 
 GameStart::GameStart(const std::string& storePath, const std::string& assetRoot) {
-    GlobalClass::PlayerName.clear();
-    GlobalClass::SoundVoulme = 1;
-    GlobalClass::VibrationLevel = 1;
-    GlobalClass::isBossFight = false;
+    GlobalClass::ResetToLaunchValues();
     EXPECT_TRUE(store_.Open(storePath)) << storePath;
     game_ = std::make_unique<GameHarness>(GameHarness::Options{.scene = "startup", .assetRoot = assetRoot});
     data_ = LocalDataManager::Instance();

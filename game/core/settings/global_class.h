@@ -57,6 +57,16 @@ public:
     static inline bool isBossFight = false;
     static inline bool isAutoRun = false;
 
+    // The switches' one rule: exactly 1 means on.
+    static bool SoundOn() { return SoundVoulme == 1; }
+    static bool VibrationOn() { return VibrationLevel == 1; }
+
+    // Every value above that a run changes (the screen shape, the name, the switches, the
+    // tints, the boss fight, the developer page) back as a new process has it: the game
+    // calls it before it makes its engine, and the test fixtures before and after each game,
+    // so no run starts from what another left.
+    static void ResetToLaunchValues();
+
     // Only "true", "True" and "TRUE"; no trimming, no other spellings.
     static bool ToBool(std::string_view aText);
 };

@@ -54,10 +54,7 @@ FlowWorld::FlowWorld() {
     root_.Write("scenes/world_a.json", WorldScene(0));
     root_.Write("scenes/world_b.json", WorldScene(1));
 
-    GlobalClass::PlayerName.clear();
-    GlobalClass::SoundVoulme = 1;
-    GlobalClass::VibrationLevel = 1;
-    GlobalClass::isBossFight = false;
+    GlobalClass::ResetToLaunchValues();
     store_.OpenInMemory();
     game_ = std::make_unique<GameHarness>(GameHarness::Options{.scene = "startup", .assetRoot = root_.root()});
     data_ = LocalDataManager::Instance();

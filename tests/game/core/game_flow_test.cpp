@@ -296,7 +296,7 @@ TEST_P(GameFlowFeedback, PulsesOnlyWhenVibrationIsExactlyOne) {
     GamePlayManager::OnButtonClick();
     GamePlayManager::OnBoostTap();
     Haptics::Global().SetService(nullptr);
-    GlobalClass::VibrationLevel = 1;
+    GlobalClass::ResetToLaunchValues();
     EXPECT_EQ(played, GetParam().played);
 }
 

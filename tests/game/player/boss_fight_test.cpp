@@ -43,7 +43,7 @@ protected:
         arena.StartRun();
         player().maxHP = player().hitPoints = kPlenty;
     }
-    void TearDown() override { GlobalClass::isBossFight = false; }
+    void TearDown() override { GlobalClass::ResetToLaunchValues(); }
     Player& player() { return arena.player(); }
     void Frames(int n) { arena.game().Step(n); }
     float SavedShare() const { return LocalDataManager::GetPlayerData()->bossHealth; }

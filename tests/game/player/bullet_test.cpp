@@ -33,9 +33,9 @@ protected:
         pool = Make("player/bullet_pool", {0, 0, 0})->GetComponent<BulletPool>();
         muzzle = GameObject::Create("Muzzle")->transform();
         muzzle->SetPosition({0, 1, 0});
-        GlobalClass::isBossFight = false;
+        GlobalClass::ResetToLaunchValues();
     }
-    void TearDown() override { GlobalClass::isBossFight = false; }
+    void TearDown() override { GlobalClass::ResetToLaunchValues(); }
 
     GameObject* Make(std::string_view prefab, const Vector3& position) {
         std::vector<std::string> errors;

@@ -276,7 +276,7 @@ struct ClipCase {
 
 class GunClip : public Helicopter, public testing::WithParamInterface<ClipCase> {
 protected:
-    void TearDown() override { GlobalClass::SoundVoulme = 1; }
+    void TearDown() override { GlobalClass::ResetToLaunchValues(); }
 };
 
 TEST_P(GunClip, PlaysItsRecoilAtItsSpeedWithTheShotSound) {

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Upgrades, UpgradeEffect,
 // Weapons are drawn for a target: without one the soldier puts them away at his next choice.
 class SoldierDraws : public testing::Test {
 protected:
-    void TearDown() override { GlobalClass::isBossFight = false; }
+    void TearDown() override { GlobalClass::ResetToLaunchValues(); }
     Player& player() { return arena.player(); }
     void Frames(int n) { arena.game().Step(n); }
     // The soldier's target comes to stand dz ahead of him; he draws in the next frame.

@@ -46,7 +46,7 @@ protected:
     void TearDown() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::filesystem::remove(path_);
-        GlobalClass::SoundVoulme = 1;
+        GlobalClass::ResetToLaunchValues();
     }
     std::string path_;
 };

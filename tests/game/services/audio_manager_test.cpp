@@ -28,8 +28,8 @@ constexpr double kOtherClip = 0.5;
 
 class AudioManagerMix : public testing::Test {
 protected:
-    void SetUp() override { GlobalClass::SoundVoulme = 1; }
-    void TearDown() override { GlobalClass::SoundVoulme = 1; }
+    void SetUp() override { GlobalClass::ResetToLaunchValues(); }
+    void TearDown() override { GlobalClass::ResetToLaunchValues(); }
 
     GameHarness game{{.scene = "startup"}};
     MixProbe probe{game};

@@ -87,8 +87,7 @@ protected:
         Analytics::Global().SetService(nullptr);
         Social::Global().SetService(nullptr);
         Haptics::Global().SetService(nullptr);
-        GlobalClass::SoundVoulme = 1;
-        GlobalClass::VibrationLevel = 1;
+        GlobalClass::ResetToLaunchValues();
     }
 
     AnalyticsCalls analytics;
