@@ -70,9 +70,9 @@ TEST_F(Helicopter, ClimbsATenthPerFrameToItsFlyingHeightThenSupports) {
 TEST_F(Helicopter, FollowsBehindAndBesideAtItsHeightAsTheSoldierRunsAndJumps) {
     ASSERT_TRUE(stage.TakeOff());
     constexpr float kSpeed = 7.0f;  // the soldier's run
-    // A critically damped follow of smooth time T trails a steady runner by T v
+    // A critically damped follow of smooth time T (0.125 s) trails a steady runner by T v
     // (0.875 here); the test allows 0.05 more.
-    const float trail = HelicopterController::kFollowSmoothTime * kSpeed;
+    const float trail = 0.125f * kSpeed;
     float worstTrail = 0;
     for (int frame = 0; frame < 450; ++frame) {
         Vector3 soldier = stage.runner().position();

@@ -68,13 +68,13 @@ TEST_F(SoldierTargets, TakesTheSmallestZOnFramesThatAreMultiplesOfTwentyTheEarli
     ASSERT_EQ(enemies.size(), 4u);
     EXPECT_EQ(player().targets().size(), 4u);
     ASSERT_TRUE(StepUntilTarget());
-    EXPECT_EQ(Time::frameCount() % Player::kTargetFrames, 0);
+    EXPECT_EQ(Time::frameCount() % 20, 0);  // the soldier picks a target every 20th frame
     EXPECT_EQ(player().target().Get(), enemies[1]);
 
     // A nearer enemy is taken at the next choice, not before.
     Transform* moved = enemies[2]->transform();
     moved->SetPosition(moved->position() - Vector3(0, 0, 10));
-    for (Frames(1); Time::frameCount() % Player::kTargetFrames != 0; Frames(1)) {
+    for (Frames(1); Time::frameCount() % 20 != 0; Frames(1)) {
         ASSERT_EQ(player().target().Get(), enemies[1]) << "frame " << Time::frameCount();
     }
     EXPECT_EQ(player().target().Get(), enemies[2]);

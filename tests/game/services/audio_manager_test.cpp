@@ -43,7 +43,7 @@ TEST_F(AudioManagerMix, MenuTrackPlaysFromCreation) {
     EXPECT_GT(probe.Level(), kHeard);
     EXPECT_GT(probe.Likeness(*audio()->menuBg, at), kSameClip);
     EXPECT_LT(probe.Likeness(*audio()->gameplayBg, at), kOtherClip);
-    EXPECT_FLOAT_EQ(music().volume, AudioManager::kMusicVolume);
+    EXPECT_FLOAT_EQ(music().volume, 0.4f);  // the music plays at 0.4
     EXPECT_TRUE(music().loop);
 }
 
@@ -98,7 +98,7 @@ TEST_F(AudioManagerMix, FadeOutTakesTwoFramesAndKeepsPlaying) {
     EXPECT_TRUE(music().isPlaying());
     EXPECT_LT(probe.Level(), kQuiet);
     audio()->PlayMuteBG();
-    EXPECT_FLOAT_EQ(music().volume, AudioManager::kMusicVolume);
+    EXPECT_FLOAT_EQ(music().volume, 0.4f);  // the music plays at 0.4
 }
 
 TEST_F(AudioManagerMix, FadeOutFromALowVolumeIsSilentAtOnce) {

@@ -166,10 +166,11 @@ TEST_F(EnemyTest, AKilledEnemyDiesStaysASecondThenSinksTwoHundredthsAFrameAndGoe
     ASSERT_TRUE(game.StepUntil([&] { return enemy->isDieDrop; }, 3));
     const float top = enemy->transform()->position().y;
     game.Step(10);
-    EXPECT_NEAR(enemy->transform()->position().y, top - 10 * ObstacleEnemy::kSinkPerFrame, 1e-4f);
+    // It sinks 0.02 a frame and is put away once below -2.
+    EXPECT_NEAR(enemy->transform()->position().y, top - 10 * 0.02f, 1e-4f);
     ASSERT_TRUE(game.StepUntil([&] { return !enemy->gameObject()->activeSelf(); }, 120));
-    EXPECT_LT(enemy->transform()->position().y, ObstacleEnemy::kSunkHeight);
-    EXPECT_GT(enemy->transform()->position().y, ObstacleEnemy::kSunkHeight - 2 * ObstacleEnemy::kSinkPerFrame);
+    EXPECT_LT(enemy->transform()->position().y, -2.0f);
+    EXPECT_GT(enemy->transform()->position().y, -2.0f - 2 * 0.02f);
     EXPECT_FALSE(enemy->isActive);
 }
 

@@ -58,7 +58,7 @@ TEST_F(OpponentsTest, AHitEqualToTheHitPointsLeftKillsAndLaterHitsAreRefused) {
     auto* prop = Place<Obstacle>(kProp, {0, 0, 10});
     ObstacleHitArea* area = prop->GetManHitArea();
     ASSERT_NE(area, nullptr);
-    EXPECT_EQ(area->gameObject()->layer(), ObstacleHitArea::kLayer);
+    EXPECT_EQ(area->gameObject()->layer(), 10);  // the hit areas' layer
     EXPECT_TRUE(area->OnHit(prop->hitPoints - 1, true));
     EXPECT_EQ(prop->hitPoints, 1);
     EXPECT_FALSE(prop->isKilled);
@@ -138,7 +138,7 @@ TEST_F(OpponentsTest, ABlastNeverHealsAnAreaWhoseOriginLiesBeyondItsRadius) {
     auto* prop = Place<Obstacle>(kProp, {4.05f, 0, 10});
     game.Step(1);
     std::vector<RaycastHit> found;
-    Physics::SphereCastAll({0, 0, 10}, barrel->explosiveRadius, {0, 1, 0}, found, 0.1f, 1u << ObstacleHitArea::kLayer);
+    Physics::SphereCastAll({0, 0, 10}, barrel->explosiveRadius, {0, 1, 0}, found, 0.1f, 1u << 10);
     EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const RaycastHit& hit) {
         return hit.collider->gameObject() == prop->GetManHitArea()->gameObject();
     })) << "the blast reaches the prop's collider";
