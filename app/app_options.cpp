@@ -6,6 +6,7 @@
 #include "engine/platform/window_placement.h"
 
 #include <charconv>
+#include <utility>
 
 namespace brakmoor {
 namespace {
@@ -42,6 +43,11 @@ std::string AppUsage() {
            "                         F feather, Backspace undo, W waypoints, Escape save and quit)\n"
            "  --promo-url URL        ask this promotion service (http or https) instead of\n"
            "                         the one in the start-up scene\n"
+           "  --record FILE          record the run (its input, from the start) into FILE at exit\n"
+           "  --replay FILE          play a recording back from its own store, in a fresh data\n"
+           "                         folder (or --data-dir, which must hold no store yet)\n"
+           "  --replay-anyway        replay a recording of another version or other data too,\n"
+           "                         and say where the run first leaves it\n"
            "  --window WxH           open the window at this size for this run (it is not\n"
            "                         remembered; default: the last size, else 540x960)\n"
            "  --help                 show this text\n";
@@ -95,7 +101,14 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             }
         } else if (arg == "--report") {
             if (!value(options.report)) return std::nullopt;
+        } else if (arg == "--record") {
+            if (!value(options.record)) return std::nullopt;
+        } else if (arg == "--replay") {
+            if (!value(options.replay)) return std::nullopt;
+        } else if (arg == "--replay-anyway") {
+            options.replayAnyway = true;
         } else if (arg == "--seed") {
+            options.seedGiven = true;
             if (!value(text)) return std::nullopt;
             if (!ParseNumber(text, options.seed)) {
                 error = "--seed needs a whole number, not \"" + text + "\"";
@@ -151,6 +164,21 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     // A headless run draws nothing, so a screenshot would never be written.
     if (options.mode == AppMode::Headless && (!options.screenshot.empty() || options.screenshotEvery > 0)) {
         error = "--headless draws nothing to take a screenshot of; use --offscreen";
+        return std::nullopt;
+    }
+    if (!options.replay.empty()) {
+        // A replay's input, seed and store are the recording's.
+        for (const auto& [given, name] : {std::pair{options.autoplay, "--autoplay"}, std::pair{options.seedGiven, "--seed"},
+                                          std::pair{options.aimAssist, "--aim-assist"},
+                                          std::pair{!options.record.empty(), "--record"},
+                                          std::pair{!options.dress.empty(), "--dress"}}) {
+            if (given) {
+                error = std::string("--replay plays what the recording holds; leave out ") + name;
+                return std::nullopt;
+            }
+        }
+    } else if (options.replayAnyway) {
+        error = "--replay-anyway goes with --replay FILE";
         return std::nullopt;
     }
     if (options.mode != AppMode::Windowed && options.windowWidth > 0) {

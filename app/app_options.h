@@ -29,6 +29,10 @@ struct AppOptions {
     std::string report;     // the run report's JSON file, written at exit
     int32_t untilLevel = 0; // stop once this level is shown; 0: no such stop
     int32_t untilDeaths = 0; // stop once the soldier has died this often; 0: no such stop
+    std::string record;     // --record FILE: the run's recording, written at exit
+    std::string replay;     // --replay FILE: play this recording instead of live input
+    bool replayAnyway = false;  // --replay-anyway: also a recording of another version or data
+    bool seedGiven = false;
     int windowWidth = 0;    // --window WxH: the window's size for this run (0: the last one)
     int windowHeight = 0;
 };

@@ -31,6 +31,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,14 @@ int StartScene(SceneManager& scenes, const std::string& scene) {
     return index;
 }
 
+// Under the system's temporary folder, made for this replay alone.
+std::string FreshReplayFolder() {
+    std::error_code code;
+    std::string pattern = (std::filesystem::temp_directory_path(code) / "brakmoor-replay-XXXXXX").string();
+    if (code || !mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
 WindowPlacement PlacementFor(const AppOptions& options) {
     const App& app = App::Global();
     if (options.windowWidth <= 0) return WindowPlacement::Load(Prefs::Global(), app.screenWidth(), app.screenHeight());
@@ -119,16 +129,50 @@ int RunHeadless(Engine& engine, const AppOptions& options, PlaySession& session)
     constexpr double kFrameTime = 1.0 / 45.0;
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (App::Global().quitRequested() || session.ShouldStop()) break;
-        session.BeginFrame();
-        engine.Frame(kFrameTime);
+        engine.Frame(session.BeginFrame(kFrameTime));
         session.EndFrame();
     }
     return 0;
 }
 
-int Run(const AppOptions& options) {
+// A replay's seed and data folder, and what refuses it: a file that is no recording, a
+// recording of another version or data (unless --replay-anyway), a folder with a store.
+bool PrepareReplay(AppOptions& options, const std::string& root, RunReplay& replay) {
+    std::string error;
+    if (!replay.Load(options.replay, error)) {
+        std::fprintf(stderr, "brakmoor: cannot replay %s\n", error.c_str());
+        return false;
+    }
+    if (const std::string differs = replay.Differs(root); !differs.empty()) {
+        if (!options.replayAnyway) {
+            std::fprintf(stderr, "brakmoor: cannot replay %s: %s (--replay-anyway plays it all the same)\n",
+                         options.replay.c_str(), differs.c_str());
+            return false;
+        }
+        Log::Warning("replay: {}; playing it anyway", differs);
+    }
+    options.seed = replay.recording().header.seed;
+    if (options.dataDir.empty()) {
+        options.dataDir = FreshReplayFolder();
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "brakmoor: cannot make a fresh data folder for the replay\n");
+            return false;
+        }
+    } else if (std::filesystem::exists(options.dataDir + "/" + Prefs::kFileName)) {
+        // Never over saved progress.
+        std::fprintf(stderr, "brakmoor: cannot replay into %s: it holds a store already; give an empty folder\n",
+                     options.dataDir.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Run(AppOptions options) {
     const std::string root = AssetRoot(options);
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
+    RunReplay replay;
+    const bool replaying = !options.replay.empty();
+    if (replaying && !PrepareReplay(options, root, replay)) return 1;
 
     StartupTrace startup;
     // The GL driver maps on a worker thread while the engine and the first scene load;
@@ -164,6 +208,17 @@ int Run(const AppOptions& options) {
         Prefs::Global().SetInt(ComfortSettings::Key(ComfortSettings::Option::AimAssist), 1);
         Prefs::Global().Save();
     }
+    std::unique_ptr<RunRecorder> recorder;
+    if (replaying) {
+        Log::Info("replay: {} from its own store in {}", options.replay, platform.dataDirectory());
+        RunReplay::FillStore(replay.recording().header, Prefs::Global());
+        replay.Start(options.replayAnyway);
+    } else {
+        const std::string runs = platform.dataDirectory().empty() ? "" : platform.dataDirectory() + "/recordings";
+        recorder = std::make_unique<RunRecorder>(RunRecorder::HeaderNow(options.seed, Prefs::Global()), root, runs,
+                                                 options.record.empty() ? RunRecorder::kRunCapacity
+                                                                        : RecordingWriter::kMaxFileBytes / 2);
+    }
     // What --check-data refuses, the game refuses too.
     if (const std::vector<std::string> errors = DataCheck::CheckSettings(root); !errors.empty()) {
         for (const std::string& line : errors) Log::Error("{}", line);
@@ -183,7 +238,10 @@ int Run(const AppOptions& options) {
                                  .seed = options.seed,
                                  .report = options.report,
                                  .untilLevel = options.untilLevel,
-                                 .untilDeaths = options.untilDeaths});
+                                 .untilDeaths = options.untilDeaths,
+                                 .record = options.record,
+                                 .recorder = recorder.get(),
+                                 .replay = replaying ? &replay : nullptr});
     int status = options.mode == AppMode::Headless ? RunHeadless(engine, options, session)
                                                     : RunDisplayed(engine, options, session, startup);
     if (session.sceneLoadFailed()) {

@@ -64,8 +64,7 @@ bool DisplayLoop::Step() {
     for (int i = 0; i < due && FramesLeft() && !session_.ShouldStop(); ++i) {
         ++frame_;
         renderer_->SetDrawing(i + 1 == due || frame_ == options_.frames);
-        session_.BeginFrame();
-        engine_.Frame(pacer_.frameTime());
+        engine_.Frame(session_.BeginFrame(pacer_.frameTime()));
         session_.EndFrame(drawing_.cpuMs());
         shotDue = shotDue || (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0);
     }

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace brakmoor {
@@ -29,11 +30,14 @@ PlaySession::PlaySession(Engine& engine, Options options)
     if (options_.autoplay) bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.aimAssist);
 }
 
-void PlaySession::BeginFrame() {
+double PlaySession::BeginFrame(double frameTime) {
+    if (options_.replay) frameTime = options_.replay->BeginFrame(frameTime);
+    if (options_.recorder) options_.recorder->BeginFrame(frameTime);
     allocationsAtStart_ = HeapCounter::allocations();
     driverAllocationsAtStart_ = HeapCounter::driverAllocations();
     cpuAtStart_ = ThreadCpuMs();
     wallAtStart_ = WallMs();
+    return frameTime;
 }
 
 void PlaySession::EndFrame(double renderCpuMs) {
@@ -46,6 +50,20 @@ void PlaySession::EndFrame(double renderCpuMs) {
     const int64_t driverAllocations = HeapCounter::driverAllocations() - driverAllocationsAtStart_;
     report_.AddFrame(*view_, simMs, frameMs, allocations, engine_.time().time, driverAllocations);
     if (!options_.report.empty()) LogMemoryEveryMinute();
+    // After the frame was counted: keeping a run's recording writes a file, outside play.
+    if (options_.recorder) options_.recorder->EndFrame(*view_, Figures());
+    if (options_.replay) options_.replay->EndFrame();
+}
+
+RecordedFigures PlaySession::Figures() const {
+    const RunReport::Tally& tally = report_.tally();
+    RecordedFigures figures;
+    figures.values = {tally.frames,          static_cast<int64_t>(std::llround(tally.gameSeconds * 1e6)),
+                      tally.levelsWon,       tally.levelReached,
+                      tally.deaths,          tally.coinsCollected,
+                      tally.coinsSpent,      tally.balance,
+                      tally.upgradesBought,  tally.bossFightsWon};
+    return figures;
 }
 
 // Long runs show how memory goes: one line a game minute (after the frame was counted,
@@ -60,6 +78,7 @@ void PlaySession::LogMemoryEveryMinute() {
 
 bool PlaySession::ShouldStop() const {
     if (sceneLoadFailed()) return true;
+    if (options_.replay && options_.replay->ShouldStop()) return true;
     if (options_.untilDeaths > 0 && report_.tally().deaths >= options_.untilDeaths) return true;
     return options_.untilLevel > 0 && view_->levelReady && view_->level >= options_.untilLevel;
 }
@@ -74,11 +93,18 @@ bool PlaySession::Finish() {
                   tally.playDriverAllocations, tally.playFrames,
                   static_cast<double>(tally.playDriverAllocations) / static_cast<double>(tally.playFrames));
     }
-    if (options_.report.empty()) return true;
+    bool ok = true;
     std::string error;
-    if (report_.Write(options_.report, error)) return true;
-    Log::Error("{}", error);
-    return false;
+    if (options_.recorder && !options_.record.empty() && !options_.recorder->Write(options_.record, Figures(), error)) {
+        Log::Error("{}", error);
+        ok = false;
+    }
+    if (options_.replay && !options_.replay->Finish(Figures())) ok = false;
+    if (!options_.report.empty() && !report_.Write(options_.report, error)) {
+        Log::Error("{}", error);
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace brakmoor

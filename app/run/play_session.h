@@ -1,12 +1,16 @@
 #pragma once
 // What the executable does around every frame of a run: times it, publishes the
 // PlayView, lets the autoplay bot queue its touches, adds the frame to the run report,
-// and says when to stop (the level or deaths asked for reached, a scene that did not
-// load); quitting, SIGTERM and the window closing end the loops through the app. The frame
-// loops call BeginFrame before the engine's frame and EndFrame after it (after the
-// frame is shown, for drawn runs), and Finish once at the end.
+// records it or plays a recording into it, and says when to stop (the level or deaths
+// asked for reached, a scene that did not load, a replay done or off its recording);
+// quitting, SIGTERM and the window closing end the loops through the app. The frame
+// loops call BeginFrame before the engine's frame (and step it by the time step it
+// returns) and EndFrame after it (after the frame is shown, for drawn runs), and Finish
+// once at the end.
 
 #include "app/bot/autoplay_bot.h"
+#include "app/run/run_recorder.h"
+#include "app/run/run_replay.h"
 #include "app/run/run_report.h"
 #include "game/autoplay_view/play_view.h"
 #include "game/autoplay_view/play_view_publisher.h"
@@ -28,11 +32,15 @@ public:
         std::string report;      // empty: none
         int32_t untilLevel = 0;  // 0: no such stop
         int32_t untilDeaths = 0;  // 0: no such stop
+        std::string record;           // --record: the whole run into this file at exit
+        RunRecorder* recorder = nullptr;  // borrowed for the session; null: nothing recorded
+        RunReplay* replay = nullptr;      // borrowed; null: live input
     };
 
     PlaySession(Engine& engine, Options options);
 
-    void BeginFrame();
+    // frameTime: the live step; returns the one to take (a replay's recorded one).
+    double BeginFrame(double frameTime);
     // renderCpuMs: what drawing took inside the frame, left out of its simulation time.
     void EndFrame(double renderCpuMs = 0);
     // The level or the deaths asked for are reached, or a scene did not load.
@@ -46,6 +54,7 @@ public:
 
 private:
     void LogMemoryEveryMinute();
+    RecordedFigures Figures() const;
 
     Engine& engine_;
     Options options_;

@@ -43,6 +43,11 @@ void Random::InitState(uint64_t seed) { Source().Seed(seed); }
 
 uint64_t Random::NextBits() { return Source().Next(); }
 
+std::array<uint64_t, 4> Random::State() {
+    const Xoshiro& source = Source();
+    return {source.s[0], source.s[1], source.s[2], source.s[3]};
+}
+
 float Random::value() {
     // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
     return static_cast<float>(NextBits() >> 40) / 16777215.0f;

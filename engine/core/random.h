@@ -3,6 +3,7 @@
 
 #include "engine/core/math.h"
 
+#include <array>
 #include <cstdint>
 
 namespace brakmoor {
@@ -19,6 +20,8 @@ public:
     static Vector2 insideUnitCircle();
     static Vector3 insideUnitSphere();
     static uint64_t NextBits();
+    // Where the source stands, for a state checksum; reading it draws nothing.
+    static std::array<uint64_t, 4> State();
 };
 
 }  // namespace brakmoor

@@ -87,7 +87,10 @@ bool InputSystem::keyUp(KeyCode code) const {
 void InputSystem::BeginFrame() {
     StartFrame();
     size_t applied = 0;
-    while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
+    while (applied < queue_.size() && Apply(queue_[applied])) {
+        if (observer_) observer_->OnInputApplied(queue_[applied]);
+        ++applied;
+    }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
     FinishFrame();
 }

@@ -27,6 +27,15 @@
 
 namespace brakmoor {
 
+// Told of every event as the input system applies it, in order (a recorder).
+class InputEventObserver {
+public:
+    virtual void OnInputApplied(const InputEvent& event) = 0;
+
+protected:
+    ~InputEventObserver() = default;
+};
+
 class InputSystem final : public EngineSystem, public InputEventSink {
 public:
     static constexpr int kMaxTouches = 10;
@@ -59,6 +68,8 @@ public:
     bool keyDown(KeyCode code) const;
     bool keyUp(KeyCode code) const;
     size_t droppedEvents() const { return dropped_; }
+    // Null: nobody listens.
+    void SetObserver(InputEventObserver* observer) { observer_ = observer; }
 
 private:
     struct Pointer {
@@ -99,6 +110,7 @@ private:
     bool primaryUp_ = false;
     Vector2 pointerPosition_{0.0f};
     size_t dropped_ = 0;
+    InputEventObserver* observer_ = nullptr;
 };
 
 }  // namespace brakmoor

@@ -41,6 +41,9 @@ public:
     // The running engine's sink (null: input events are dropped).
     static void SetInputSink(InputEventSink* sink);
     static InputEventSink* inputSink();
+    // Off while a recording is replayed: the window's focus then neither pauses nor
+    // resumes, since the recording's own pauses do.
+    static void SetFollowsFocus(bool follows);
 };
 
 }  // namespace brakmoor

@@ -14,6 +14,7 @@ namespace {
 
 struct SinkSlot {
     InputEventSink* sink = nullptr;
+    bool followsFocus = true;
 };
 
 // Window points to game-screen pixels from the bottom-left.
@@ -133,10 +134,30 @@ void CancelAllPointers() {
     Send(event);
 }
 
+bool FollowsFocus() {
+    Engine* engine = Engine::TryInstance();
+    const SinkSlot* slot = engine ? engine->FindModule<SinkSlot>() : nullptr;
+    return !slot || slot->followsFocus;
+}
+
+void LoseFocus() {
+    if (!FollowsFocus()) return;
+    App::Global().RaisePause(true);
+    CancelAllPointers();
+}
+
+void GainFocus() {
+    if (FollowsFocus()) App::Global().RaisePause(false);
+}
+
 }  // namespace
 
 void EventPump::SetInputSink(InputEventSink* sink) {
     if (Engine* engine = Engine::TryInstance()) engine->Module<SinkSlot>().sink = sink;
+}
+
+void EventPump::SetFollowsFocus(bool follows) {
+    if (Engine* engine = Engine::TryInstance()) engine->Module<SinkSlot>().followsFocus = follows;
 }
 
 InputEventSink* EventPump::inputSink() {
@@ -158,21 +179,15 @@ bool EventPump::Pump(const ScreenMapping& mapping, WindowChanges* changes) {
                 App::Global().Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    App::Global().RaisePause(true);
-                    CancelAllPointers();
-                }
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) App::Global().RaisePause(false);
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) LoseFocus();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) GainFocus();
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.resized = true;
                 if (event.window.event == SDL_WINDOWEVENT_MOVED) window.moved = true;
                 if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) window.displayChanged = true;
                 break;
             case SDL_DISPLAYEVENT: window.displayChanged = true; break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                App::Global().RaisePause(true);
-                CancelAllPointers();
-                break;
-            case SDL_APP_DIDENTERFOREGROUND: App::Global().RaisePause(false); break;
+            case SDL_APP_WILLENTERBACKGROUND: LoseFocus(); break;
+            case SDL_APP_DIDENTERFOREGROUND: GainFocus(); break;
             case SDL_MOUSEBUTTONDOWN: MouseButton(map, event.button, true); break;
             case SDL_MOUSEBUTTONUP: MouseButton(map, event.button, false); break;
             case SDL_MOUSEMOTION: MouseMove(map, event.motion); break;
