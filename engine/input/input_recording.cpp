@@ -293,6 +293,16 @@ void RecordingWriter::Checkpoint(int64_t frame, uint64_t checksum) {
     if (Begin(frame, kTagCheckpoint, sizeof(checksum))) Put(&checksum, sizeof(checksum));
 }
 
+void RecordingWriter::Add(const RecordedItem& item) {
+    switch (item.kind) {
+        case RecordedItem::Kind::Input: Input(item.frame, item.event); break;
+        case RecordedItem::Kind::Pause: Pause(item.frame, true); break;
+        case RecordedItem::Kind::Resume: Pause(item.frame, false); break;
+        case RecordedItem::Kind::FrameTime: FrameTime(item.frame, item.frameTime); break;
+        case RecordedItem::Kind::Checkpoint: Checkpoint(item.frame, item.checksum); break;
+    }
+}
+
 bool RecordingWriter::WriteFile(const std::string& path, int64_t frames, const RecordedFigures& figures,
                                 std::string& error) const {
     std::string header;

@@ -76,6 +76,8 @@ public:
     void Pause(int64_t frame, bool paused);
     void FrameTime(int64_t frame, double seconds);
     void Checkpoint(int64_t frame, uint64_t checksum);
+    // One record as read back, of any kind.
+    void Add(const RecordedItem& item);
     // Once full, nothing more is taken: the recording is incomplete from there, and
     // covers only the frames before the one that did not fit.
     bool full() const { return full_; }

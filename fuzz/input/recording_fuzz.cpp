@@ -27,15 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     brakmoor::RecordingWriter writer(recording.header, size + 64);
-    for (const brakmoor::RecordedItem& item : recording.items) {
-        switch (item.kind) {
-            case brakmoor::RecordedItem::Kind::Input: writer.Input(item.frame, item.event); break;
-            case brakmoor::RecordedItem::Kind::Pause: writer.Pause(item.frame, true); break;
-            case brakmoor::RecordedItem::Kind::Resume: writer.Pause(item.frame, false); break;
-            case brakmoor::RecordedItem::Kind::FrameTime: writer.FrameTime(item.frame, item.frameTime); break;
-            case brakmoor::RecordedItem::Kind::Checkpoint: writer.Checkpoint(item.frame, item.checksum); break;
-        }
-    }
+    for (const brakmoor::RecordedItem& item : recording.items) writer.Add(item);
     const std::string path = "/tmp/fuzz_recording_" + std::to_string(getpid()) + ".brec";
     Require(writer.WriteFile(path, recording.frames, recording.figures, error), "a read recording cannot be written");
     brakmoor::Recording again;

@@ -1,4 +1,5 @@
 #include "tests/app/runs/game_process.h"
+#include "tests/app/runs/level_play.h"
 
 #include "engine/data/read_text_file.h"
 #include "engine/platform/store/prefs.h"
@@ -146,6 +147,27 @@ std::string StoredValue(const std::map<std::string, std::string>& store, const s
         if (key.ends_with(suffix)) return value;
     }
     return {};
+}
+
+}  // namespace brakmoor
+
+namespace brakmoor {
+
+void PrepareLevel(const std::string& folder, const std::string& data, int level) {
+    const GameRun fresh = RunGame({"--headless", "--frames", "150", "--data-dir", data}, folder);
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
+    Prefs store;
+    ASSERT_TRUE(store.Open(data + "/" + Prefs::kFileName));
+    // The game's keys share the app's prefix, which its version key shows.
+    const std::string version = ".appVersion";
+    std::string prefix;
+    for (const std::string& key : store.SortedKeys()) {
+        if (key.ends_with(version)) prefix = key.substr(0, key.size() - version.size());
+    }
+    ASSERT_FALSE(prefix.empty());
+    store.SetInt(prefix + ".PlayerLevel", level);
+    store.SetString(prefix + ".PlayerCredit", "0");
+    ASSERT_TRUE(store.Save());
 }
 
 }  // namespace brakmoor

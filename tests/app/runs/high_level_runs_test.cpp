@@ -14,31 +14,13 @@
 namespace brakmoor {
 namespace {
 
-// A store as the game leaves it, then set to a high level with nothing to spend.
-void PrepareHighLevel(const std::string& folder, const std::string& data) {
-    const GameRun fresh = RunGame({"--headless", "--frames", "150", "--data-dir", data}, folder);
-    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-    Prefs store;
-    ASSERT_TRUE(store.Open(data + "/" + Prefs::kFileName));
-    // The game's keys share the app's prefix, which its version key shows.
-    const std::string version = ".appVersion";
-    std::string prefix;
-    for (const std::string& key : store.SortedKeys()) {
-        if (key.ends_with(version)) prefix = key.substr(0, key.size() - version.size());
-    }
-    ASSERT_FALSE(prefix.empty());
-    store.SetInt(prefix + ".PlayerLevel", 30);
-    store.SetString(prefix + ".PlayerCredit", "0");
-    ASSERT_TRUE(store.Save());
-}
-
 // The boss lies more than twenty minutes of running away and the soldier's own weapons
 // do nothing at this level, so it is an enemy that reaches him before the helicopter
 // finishes it; one blow is more than his hundred hit points.
 TEST(LevelRuns, AtLevelThirtyWithoutUpgradesTheSoldierDiesAndTheBotPlaysOnToASecondDeath) {
     TempData folder;
     const std::string data = folder.root() + "/data";
-    ASSERT_NO_FATAL_FAILURE(PrepareHighLevel(folder.root(), data));
+    ASSERT_NO_FATAL_FAILURE(PrepareLevel(folder.root(), data, 30));
     const std::string copy = folder.root() + "/copy";
     std::filesystem::copy(data, copy, std::filesystem::copy_options::recursive);
 

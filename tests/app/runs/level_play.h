@@ -24,4 +24,8 @@ inline RunReportFile Play(const std::string& folder, const std::string& data, co
     return RunReportFile(report);
 }
 
+// A store as the game leaves it after a short start, then set to the given saved level
+// with nothing to spend.
+void PrepareLevel(const std::string& folder, const std::string& data, int level);
+
 }  // namespace brakmoor

@@ -121,15 +121,7 @@ TEST_F(RecordedRun, ARecordingOfAnotherVersionIsRefusedUnlessAnyway) {
     ASSERT_TRUE(ReadRecordingFile(RecordingPath(), recording, error)) << error;
     recording.header.version = "0.0.1-other";
     RecordingWriter writer(recording.header, 1u << 20);
-    for (const RecordedItem& item : recording.items) {
-        switch (item.kind) {
-            case RecordedItem::Kind::Input: writer.Input(item.frame, item.event); break;
-            case RecordedItem::Kind::Pause: writer.Pause(item.frame, true); break;
-            case RecordedItem::Kind::Resume: writer.Pause(item.frame, false); break;
-            case RecordedItem::Kind::FrameTime: writer.FrameTime(item.frame, item.frameTime); break;
-            case RecordedItem::Kind::Checkpoint: writer.Checkpoint(item.frame, item.checksum); break;
-        }
-    }
+    for (const RecordedItem& item : recording.items) writer.Add(item);
     const std::string other = own.root() + "/other.brec";
     ASSERT_TRUE(writer.WriteFile(other, recording.frames, recording.figures, error)) << error;
 
@@ -163,27 +155,11 @@ std::string ReadLog(const std::string& data) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A store the game left, then set to a level where the soldier soon dies, with nothing to spend.
-void PrepareQuickDeaths(const std::string& folder, const std::string& data) {
-    const GameRun fresh = RunGame({"--headless", "--frames", "150", "--data-dir", data}, folder);
-    ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
-    Prefs store;
-    ASSERT_TRUE(store.Open(data + "/" + Prefs::kFileName));
-    const std::string version = ".appVersion";
-    std::string prefix;
-    for (const std::string& key : store.SortedKeys()) {
-        if (key.ends_with(version)) prefix = key.substr(0, key.size() - version.size());
-    }
-    ASSERT_FALSE(prefix.empty());
-    store.SetInt(prefix + ".PlayerLevel", 4);
-    store.SetString(prefix + ".PlayerCredit", "0");
-    ASSERT_TRUE(store.Save());
-}
-
 TEST(KeptRuns, TheLastThreeRunsStayInTheDataFolderAndEachReplaysToItsFigures) {
     TempData folder;
     const std::string data = folder.root() + "/data";
-    ASSERT_NO_FATAL_FAILURE(PrepareQuickDeaths(folder.root(), data));
+    // A level where the soldier soon dies.
+    ASSERT_NO_FATAL_FAILURE(PrepareLevel(folder.root(), data, 4));
     const RunReportFile run =
         Play(folder.root(), data, "four", {"--until-deaths", "5", "--frames", std::to_string(20 * kMinute)});
     ASSERT_TRUE(run.ok()) << run.error();
