@@ -165,7 +165,7 @@ void GamePlayManager::EndBossFight() {
         }
         levelWinParticle->Play();
     }
-    if (LocalDataManager* data = LocalDataManager::Instance()) data->SetLevel(LocalDataManager::PlayerLevel() + 1);
+    if (LocalDataManager* data = LocalDataManager::Instance()) data->SetLevel(CurrentLevel());
     StartRoutine(CalculateValuesOnLevelUp());
     if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->UpdateLevel(CurrentLevel());
     if (Player* player = _player.Get()) player->OnBossBattleEnd();

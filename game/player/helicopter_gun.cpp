@@ -48,7 +48,7 @@ void HelicopterGun::RotateBarrel() {
 }
 
 void HelicopterGun::OnAttackUpgrade() {
-    gunDamage = GamePlayManager::ValueForLevel(GamePlayManager::kHeliGunBaseDmg, LocalDataManager::PlayerLevel() + 1, false);
+    gunDamage = GamePlayManager::ValueForLevel(GamePlayManager::kHeliGunBaseDmg, GamePlayManager::CurrentLevel(), false);
     gunDamageString = NumberHandler::GetString(gunDamage);
     SetHighlight(true);
     CancelInvoke("DisableHighlight");

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
 #include "engine/platform/app.h"
 #include "engine/platform/date_time_text.h"
 #include "engine/platform/store/prefs.h"
@@ -12,6 +13,7 @@
 #include "game/progress/bool_list.h"
 #include "game/progress/credit_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -120,17 +122,8 @@ void LocalDataManager::Load() {
     GlobalClass::SoundVoulme = prefs.GetInt(keys_.soundVol, 1);
 
     PlayerData& data = m_DataObject;
-    data.playerLevel = prefs.GetInt(keys_.playerLevel, 0);
-    if (data.playerLevel < 0) {
-        Log::WarningFor(this, "LocalDataManager: stored level {} is below 0; starting from level 0", data.playerLevel);
-        data.playerLevel = 0;
-    }
+    LoadLevelAndWorld();
     data.playerCredit = LoadCredit();
-    data.currWorldIndex = prefs.GetInt(keys_.worldId, 0);
-    if (data.currWorldIndex < 0) {
-        Log::WarningFor(this, "LocalDataManager: stored world {} is below 0; choosing world 0", data.currWorldIndex);
-        data.currWorldIndex = 0;
-    }
 
     int unreadable = 0;
     data.worldUnloackArray = BoolList::Load(prefs, keys_.unlockedWorld, false, kDefaultWorldCount, unreadable);
@@ -172,6 +165,36 @@ void LocalDataManager::ReserveKeys() {
     prefs.Reserve(kPlayerNameKey, PrefType::Text);
 }
 
+void LocalDataManager::LoadLevelAndWorld() {
+    PlayerData& data = m_DataObject;
+    data.playerLevel = store().GetInt(keys_.playerLevel, 0);
+    if (data.playerLevel < 0) {
+        Log::WarningFor(this, "LocalDataManager: stored level {} is below 0; starting from level 0", data.playerLevel);
+        data.playerLevel = 0;
+    } else if (data.playerLevel > kMaxPlayerLevel) {
+        Log::WarningFor(this, "LocalDataManager: stored level {} is above the last one, {}; starting from there",
+                        data.playerLevel, kMaxPlayerLevel);
+        data.playerLevel = kMaxPlayerLevel;
+    }
+    data.currWorldIndex = store().GetInt(keys_.worldId, 0);
+    if (data.currWorldIndex < 0) {
+        Log::WarningFor(this, "LocalDataManager: stored world {} is below 0; choosing world 0", data.currWorldIndex);
+        data.currWorldIndex = 0;
+    } else if (data.currWorldIndex > 0 && data.currWorldIndex >= ShippedWorldCount()) {
+        // Any other scene past the worlds (the showcase) cannot be played.
+        Log::WarningFor(this, "LocalDataManager: stored world {} is not one of the {} worlds; choosing world 0",
+                        data.currWorldIndex, ShippedWorldCount());
+        data.currWorldIndex = 0;
+    }
+}
+
+int32_t LocalDataManager::ShippedWorldCount() {
+    SceneManager& scenes = SceneManager::Instance();
+    int32_t count = 0;
+    while (scenes.SceneName(count + 1).starts_with("world_")) ++count;
+    return count;
+}
+
 int64_t LocalDataManager::LoadCredit() const {
     const std::string text =
         GlobalClass::isDebug ? std::string(kDebugCreditText) : store().GetString(keys_.playerCredit, "200");
@@ -193,6 +216,7 @@ void LocalDataManager::LoadUpgrades() {
 }
 
 void LocalDataManager::SetLevel(int32_t val) {
+    val = std::clamp(val, 0, kMaxPlayerLevel);
     m_DataObject.playerLevel = val;
     store().SetInt(keys_.playerLevel, val);
     store().Save();

@@ -25,6 +25,9 @@ public:
     // No game has this many worlds; an unlock beyond it is refused rather than
     // growing the list without bound.
     static constexpr int kMaxWorlds = 1024;
+    // Levels beaten stop counting here: the finish, 300 units a level ahead, stays inside
+    // the physics world's reach of a million units and where floats still hold a step.
+    static constexpr int32_t kMaxPlayerLevel = 3000;
 
     std::string appIdentifier;  // the platform's package identifier, prefix of the game's keys
 
@@ -52,10 +55,14 @@ public:
     void InitLocalDataManager();
     // Corrupt stored data never stops the load: a balance that is not a whole number
     // loads as 200 coins, a world-list piece that is not a true/false word as locked,
-    // a level below 0 as 0, a world below 0 as world 0, an upgrade level below 1 as 1
-    // and a boss share outside 0..1 as a fresh boss; each with one log line.
+    // a level below 0 as 0 and one above kMaxPlayerLevel at it, a world that is not one
+    // of the shipped worlds as world 0 (the unlocked list kept), an upgrade level below 1
+    // as 1 and a boss share outside 0..1 as a fresh boss; each with one log line.
     void Load();
+    // Kept within 0..kMaxPlayerLevel: a level won at the top stays there.
     void SetLevel(int32_t val);
+    // The worlds the game ships: the scenes from 1 on named "world_..." (the showcase ends them).
+    static int32_t ShippedWorldCount();
     void SaveCredits();
     void SetBossHealth(float val);
     void SetWorld(int32_t val);
@@ -79,6 +86,7 @@ private:
     };
     void MakeKeys();
     int64_t LoadCredit() const;
+    void LoadLevelAndWorld();
     void LoadUpgrades();
     void ReserveKeys();
     void LogResumeGap() const;

@@ -45,7 +45,7 @@ void GamePlayScreen::InitScreen() {
     SetCoins(NumberHandler::GetString(LocalDataManager::PlayerCredit()));
     SetDistance(0);
     SetDestinationSlider(0.0f);
-    UpdateLevel(LocalDataManager::PlayerLevel() + 1);
+    UpdateLevel(GamePlayManager::CurrentLevel());
     ScreenBase::InitScreen();
     OnScreenLoadComplete();
     RefreshUpgradesData();

@@ -28,7 +28,7 @@ float TNTObstacle::EffectAt(float d, float radius) {
 void TNTObstacle::OnObstacleKilled() {
     const Vector3 centre = GetPos();
     if (GamePlayManager* flow = GamePlayManager::Instance()) flow->PlayExplosionAtPos(centre);
-    damage = GamePlayManager::ValueForLevel(GlobalClass::tntBaseDmg, LocalDataManager::PlayerLevel() + 1, false);
+    damage = GamePlayManager::ValueForLevel(GlobalClass::tntBaseDmg, GamePlayManager::CurrentLevel(), false);
     Physics::SphereCastAll(centre, explosiveRadius, transform()->up(), hits_, kSweep, LayerMask(1u << ObstacleHitArea::kLayer));
     for (const RaycastHit& hit : hits_) {
         Collider* collider = hit.collider.Get();

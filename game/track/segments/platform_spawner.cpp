@@ -29,10 +29,11 @@ void PlatformSpawner::OnDestroy() {
 
 PlatformSpawner* PlatformSpawner::Instance() { return FindManager(_instance); }
 
-float PlatformSpawner::CalculateFinishDist(int _level) { return static_cast<float>(_level * 200) * 1.5f; }
+// In 64 bits: a level times 300 outgrows 32 bits long before a level outgrows them.
+float PlatformSpawner::CalculateFinishDist(int64_t _level) { return static_cast<float>(_level * 200 * 3 / 2); }
 
 void PlatformSpawner::InitPlatforms() {
-    const int level = LocalDataManager::PlayerLevel();
+    const int64_t level = LocalDataManager::PlayerLevel();
     isSpawningBossPlatform = false;
     obstacleChance = 0.5f;
     trackType = startPlatType;
@@ -56,7 +57,7 @@ void PlatformSpawner::SpawnPlatform() {
         changeTrackType = true;
         const int endingType = trackType;
         trackType = trackType + 1 >= kTrackTypes ? 0 : trackType + 1;
-        finishPosition += CalculateFinishDist(LocalDataManager::PlayerLevel() + 2);
+        finishPosition += CalculateFinishDist(int64_t{LocalDataManager::PlayerLevel()} + 2);
         next = pools->GetBossPlatform();
         bossPlatform = dynamic_cast<BossPlatform*>(next);
         if (bossPlatform) bossPlatform->ShowDressing(endingType);
@@ -85,7 +86,7 @@ void PlatformSpawner::OnBeginBossFight() {
 
 void PlatformSpawner::OnEndBossFight() {
     bossPlatform = nullptr;
-    approxBossDistance = CalculateFinishDist(LocalDataManager::PlayerLevel() + 1) + 150;
+    approxBossDistance = CalculateFinishDist(int64_t{LocalDataManager::PlayerLevel()} + 1) + 150;
     startPlatType = trackType;
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetPlatType(startPlatType);
 }

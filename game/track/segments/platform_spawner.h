@@ -5,6 +5,7 @@
 
 #include "engine/core/reflect.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace brakmoor {
@@ -41,7 +42,7 @@ public:
     void SpawnPlatform();
     void OnBeginBossFight();
     void OnEndBossFight();
-    static float CalculateFinishDist(int _level);
+    static float CalculateFinishDist(int64_t _level);
     float GetDistToBoss() const { return approxBossDistance; }
     void ResetAll();
 

@@ -311,6 +311,60 @@ INSTANTIATE_TEST_SUITE_P(Values, SavedOutOfRange,
                                          BadNumberCase{".upgrade3", 0, "stored level 0 of upgrade 3"},
                                          BadNumberCase{".upgrade3", -8, "stored level -8 of upgrade 3"}));
 
+// Past the top: a world index past the shipped worlds (4 would be the showcase) and a
+// level past the most the track can lay.
+struct PastTheTopCase {
+    std::string suffix;
+    int stored;
+    int32_t level, world;
+    std::string logged;  // empty: nothing is logged
+};
+
+void PrintTo(const PastTheTopCase& c, std::ostream* out) { *out << c.suffix << "=" << c.stored; }
+
+class SavedPastTheTop : public SavedProgress, public testing::WithParamInterface<PastTheTopCase> {};
+
+TEST_P(SavedPastTheTop, LoadsWithinRangeWithOneLineAndKeepsTheUnlockedWorlds) {
+    const PastTheTopCase& value = GetParam();
+    SeedCurrentVersion([&](Prefs& seed) {
+        seed.SetInt(Key(value.suffix), value.stored);
+        seed.SetString(Key(".unlockedWorld"), "True|True|False|True");
+    });
+    GameStart start(path());
+    start.LoadData();
+    EXPECT_EQ(LocalDataManager::ShippedWorldCount(), 4);
+    EXPECT_EQ(start.record().playerLevel, value.level);
+    EXPECT_EQ(start.record().currWorldIndex, value.world);
+    EXPECT_EQ(start.record().worldUnloackArray, (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(start.game().log().Count("LocalDataManager: stored"), value.logged.empty() ? 0 : 1);
+    if (!value.logged.empty()) {
+        EXPECT_EQ(start.game().log().Count(value.logged), 1);
+    }
+}
+
+constexpr int kTopInt = std::numeric_limits<int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SavedPastTheTop,
+    testing::Values(PastTheTopCase{".worldId", 3, 0, 3, ""},
+                    PastTheTopCase{".worldId", 4, 0, 0, "stored world 4 is not one of the 4 worlds"},
+                    PastTheTopCase{".worldId", 9, 0, 0, "stored world 9 is not one of the 4 worlds"},
+                    PastTheTopCase{".worldId", kTopInt, 0, 0, "stored world 2147483647 is not one of"},
+                    PastTheTopCase{".PlayerLevel", 3000, 3000, 0, ""},
+                    PastTheTopCase{".PlayerLevel", 3001, 3000, 0, "stored level 3001 is above the last one, 3000"},
+                    PastTheTopCase{".PlayerLevel", kTopInt, 3000, 0, "stored level 2147483647 is above"}));
+
+TEST_F(SavedProgress, ALevelWonAtTheTopStaysThere) {
+    SeedCurrentVersion([&](Prefs& seed) { seed.SetInt(Key(".PlayerLevel"), LocalDataManager::kMaxPlayerLevel); });
+    GameStart start(path());
+    start.LoadData();
+    start.data().SetLevel(GamePlayManager::CurrentLevel());
+    EXPECT_EQ(start.record().playerLevel, LocalDataManager::kMaxPlayerLevel);
+    EXPECT_EQ(start.store().GetInt(Key(".PlayerLevel")), LocalDataManager::kMaxPlayerLevel);
+    start.data().SetLevel(kTopInt);
+    EXPECT_EQ(start.record().playerLevel, LocalDataManager::kMaxPlayerLevel);
+}
+
 TEST_F(SavedProgress, ABossShareOutsideZeroToOneStartsAFreshBoss) {
     SeedCurrentVersion([&](Prefs& seed) { seed.SetFloat(Key(".bossHealth"), 7.5f); });
     GameStart start(path());
