@@ -7,12 +7,12 @@
 #include "app/platform_boot.h"
 #include "app/run/display_loop.h"
 #include "app/run/play_session.h"
+#include "app/run/start_up_loads.h"
 #include "app/startup_trace.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
-#include "engine/core/optional_library.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/text_escape.h"
 #include "engine/data/data_check.h"
@@ -178,10 +178,7 @@ int Run(AppOptions options) {
     // The GL driver maps on a worker thread while the engine and the first scene load;
     // the libraries the game can start without (SDL_mixer, libcurl) wait for the first
     // frame on screen, so that none competes with it.
-    if (options.mode != AppMode::Headless) {
-        Display::PreloadDriver();
-        OptionalLibrary::HoldLoads();
-    }
+    const StartUpLoads loads(options.mode != AppMode::Headless);
     // A run starts from the values a new process has, whoever ran before it in this one.
     GlobalClass::ResetToLaunchValues();
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});

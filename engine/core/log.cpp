@@ -5,6 +5,10 @@
 #include "engine/core/log_capture.h"
 #include "engine/core/object.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -16,7 +20,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;  // lines may come from a worker (HTTP) thread; the game thread is the usual writer
-    std::FILE* file = nullptr;
+    int file = -1;  // a raw descriptor: stdio could leave a line's end in its buffer
     bool echo = true;
     int nextSinkId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
@@ -36,6 +40,15 @@ const char* LevelText(LogLevel level) {
     return "";
 }
 
+void WriteWhole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, const Object* context, std::string_view text) {
@@ -48,16 +61,15 @@ void Log::Write(LogLevel level, const Object* context, std::string_view text) {
     line += text;
     // A NUL from data would end the line early, a newline would forge a second one.
     EscapeLineControls(line);
+    line += '\n';
 
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.echo) {
-        std::fprintf(stderr, "%s\n", line.c_str());
-    }
-    if (state.file) {
-        std::fprintf(state.file, "%s\n", line.c_str());
-        std::fflush(state.file);
-    }
+    // Each line goes out whole, its newline included, in one write: a process ended
+    // between two writes never runs its last line into the next process's first.
+    if (state.echo) WriteWhole(STDERR_FILENO, line);
+    if (state.file >= 0) WriteWhole(state.file, line);
+    line.pop_back();
     for (auto& [id, sink] : state.sinks) {
         sink(level, line);
     }
@@ -66,13 +78,13 @@ void Log::Write(LogLevel level, const Object* context, std::string_view text) {
 bool Log::OpenFile(const std::string& path) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    if (state.file) {
-        std::fclose(state.file);
-        state.file = nullptr;
+    if (state.file >= 0) {
+        ::close(state.file);
+        state.file = -1;
     }
     if (path.empty()) return true;
-    state.file = std::fopen(path.c_str(), "a");
-    return state.file != nullptr;
+    state.file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    return state.file >= 0;
 }
 
 void Log::CloseFile() { OpenFile({}); }

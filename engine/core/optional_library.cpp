@@ -15,11 +15,14 @@ struct Gate {
     std::mutex mutex;
     bool held = false;
     std::vector<OptionalLibrary*> queued;
+    std::vector<OptionalLibrary*> all;
 };
 
+// Never destroyed: the libraries are statics too, and one made before the gate would
+// otherwise reach it after its destructor ran.
 Gate& TheGate() {
-    static Gate gate;
-    return gate;
+    static Gate* const gate = new Gate;
+    return *gate;
 }
 
 // True when it was in the queue, which it leaves.
@@ -48,11 +51,33 @@ void OptionalLibrary::ReleaseLoads() {
     for (OptionalLibrary* library : queued) library->Begin();
 }
 
+void OptionalLibrary::FinishLoads() {
+    std::vector<OptionalLibrary*> all;
+    {
+        Gate& gate = TheGate();
+        std::lock_guard lock(gate.mutex);
+        gate.queued.clear();
+        all = gate.all;
+    }
+    for (OptionalLibrary* library : all) {
+        if (library->worker_.joinable()) library->worker_.join();
+    }
+}
+
 OptionalLibrary::OptionalLibrary(std::string name, std::string service, Setup setup)
-    : name_(std::move(name)), service_(std::move(service)), setup_(std::move(setup)) {}
+    : name_(std::move(name)), service_(std::move(service)), setup_(std::move(setup)) {
+    Gate& gate = TheGate();
+    std::lock_guard lock(gate.mutex);
+    gate.all.push_back(this);
+}
 
 OptionalLibrary::~OptionalLibrary() {
-    Dequeue(this);
+    {
+        Gate& gate = TheGate();
+        std::lock_guard lock(gate.mutex);
+        std::erase(gate.queued, this);
+        std::erase(gate.all, this);
+    }
     if (worker_.joinable()) worker_.join();
 }
 

@@ -32,6 +32,10 @@ public:
     // Game thread only, like StartLoading and Wait.
     static void HoldLoads();
     static void ReleaseLoads();
+    // Shutdown, before main returns: waits for every load still running and drops the
+    // queued ones, so no worker is inside a library's constructors while exit() runs the
+    // handlers and static destructors. Game thread only.
+    static void FinishLoads();
 
     // Starts the worker once (or queues it while loads are held); later calls do nothing.
     void StartLoading();

@@ -27,18 +27,18 @@ struct Display::Native {
     SDL_GLContext context = nullptr;
 };
 
-void Display::PreloadDriver() {
+std::thread Display::PreloadDriver() {
     // The libraries SDL's EGL path opens, in its order. Loading and relocating Mesa's
     // driver (with its compiler) is most of what opening a display costs; the dynamic
     // loader's own lock makes SDL's later dlopen wait for this one rather than race it.
     // The handles are kept: the libraries stay mapped for the process, as SDL keeps them.
-    std::thread([] {
+    return std::thread([] {
         const char* const libraries[] = {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2",
                                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
         for (const char* library : libraries) {
             if (void* handle = dlopen(library, RTLD_NOW | RTLD_GLOBAL)) (void)handle;
         }
-    }).detach();
+    });
 }
 
 std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, std::string& error,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brakmoor {
@@ -30,8 +31,9 @@ public:
                                          const WindowPlacement& placement = {});
     // Starts mapping the GL driver's libraries on a worker thread, so that the process
     // does its other start-up work meanwhile and a later Open finds them loaded. Call
-    // once, early; Open works the same without it.
-    static void PreloadDriver();
+    // once, early; Open works the same without it. The caller joins the thread before
+    // the process exits, whether the display opened or not.
+    [[nodiscard]] static std::thread PreloadDriver();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

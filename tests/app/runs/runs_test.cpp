@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace brakmoor {
@@ -126,10 +127,12 @@ struct DamageCase {
     const char* expected;     // file:line the error names
 };
 
-class DamagedData : public testing::TestWithParam<DamageCase> {};
+// Offscreen the GL driver starts loading on a thread of its own before the data is read,
+// so the early exit must wait for it: a sanitizer line at exit fails the case too.
+class DamagedData : public testing::TestWithParam<std::tuple<DamageCase, const char*>> {};
 
 TEST_P(DamagedData, IsReportedWithFileAndLineAndTheGameExitsWithOne) {
-    const DamageCase& damage = GetParam();
+    const auto& [damage, mode] = GetParam();
     TempData folder;
     const std::filesystem::path assets = folder.root() + "/assets";
     std::filesystem::copy(BRAKMOOR_ASSET_ROOT, assets, std::filesystem::copy_options::recursive);
@@ -144,24 +147,61 @@ TEST_P(DamagedData, IsReportedWithFileAndLineAndTheGameExitsWithOne) {
     text.replace(at, std::string(damage.text).size(), damage.replacement);
     std::ofstream(target, std::ios::binary) << text;
 
-    const GameRun run = RunGame({"--headless", "--autoplay", "--frames", "900", "--assets", assets.string(),
-                                 "--data-dir", folder.root() + "/data"},
+    const GameRun run = RunGame({mode, "--autoplay", "--frames", "900", "--assets", assets.string(), "--data-dir",
+                                 folder.root() + "/data"},
                                 folder.root());
     EXPECT_EQ(run.signal, 0) << run.output;
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find(damage.expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     WorldAndPrefabs, DamagedData,
-    testing::Values(DamageCase{"SceneSyntax", "scenes/world_1.json", "\"type\": \"Camera\",", "\"type\": \"Camera\" \"x\",",
-                               "scenes/world_1.json:9: "},
-                    DamageCase{"UnknownComponent", "scenes/world_1.json", "\"type\": \"Camera\",", "\"type\": \"NoSuchCamera\",",
-                               "scenes/world_1.json:9: "},
-                    DamageCase{"PrefabField", "prefabs/player/helicopter.json", "\"type\": \"HelicopterController\",",
-                               "\"type\": \"HelicopterController\", \"smoothTurnCamSpeed\": [],",
-                               "prefabs/player/helicopter.json:8: "}),
-    [](const testing::TestParamInfo<DamageCase>& damage) { return std::string(damage.param.name); });
+    testing::Combine(
+        testing::Values(DamageCase{"SceneSyntax", "scenes/world_1.json", "\"type\": \"Camera\",", "\"type\": \"Camera\" \"x\",",
+                                   "scenes/world_1.json:9: "},
+                        DamageCase{"UnknownComponent", "scenes/world_1.json", "\"type\": \"Camera\",",
+                                   "\"type\": \"NoSuchCamera\",", "scenes/world_1.json:9: "},
+                        DamageCase{"PrefabField", "prefabs/player/helicopter.json", "\"type\": \"HelicopterController\",",
+                                   "\"type\": \"HelicopterController\", \"smoothTurnCamSpeed\": [],",
+                                   "prefabs/player/helicopter.json:8: "},
+                        DamageCase{"PhysicsSettings", "physics.json", "\"ignoreCollisions\": [",
+                                   "\"ignoreCollisions\": [[\"NoSuchLayer\", \"Default\"], ",
+                                   "physics.json:18: a collision pair names an unknown layer"}),
+        testing::Values("--headless", "--offscreen")),
+    [](const testing::TestParamInfo<std::tuple<DamageCase, const char*>>& value) {
+        const std::string mode = std::get<1>(value.param);
+        return std::string(std::get<0>(value.param).name) + (mode == "--headless" ? "Headless" : "Offscreen");
+    });
+
+// The other ways out before the display opens, each while the GL driver may be loading.
+struct EarlyExitCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* expected;
+};
+
+class EarlyExit : public testing::TestWithParam<EarlyExitCase> {};
+
+TEST_P(EarlyExit, OffscreenEndsWithOneAndNoSanitizerLine) {
+    TempData folder;
+    std::vector<std::string> args{"--offscreen", "--frames", "30", "--data-dir", folder.root() + "/data"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const GameRun run = RunGame(args, folder.root());
+    EXPECT_EQ(run.signal, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, EarlyExit,
+    testing::Values(EarlyExitCase{"MissingScene", {"--scene", "nosuch"}, "no scene \"nosuch\" in scenes/index.json"},
+                    EarlyExitCase{"MissingDressedScene", {"--dress", "nosuch"}, "nosuch"}),
+    [](const testing::TestParamInfo<EarlyExitCase>& value) { return std::string(value.param.name); });
 
 }  // namespace
 }  // namespace brakmoor

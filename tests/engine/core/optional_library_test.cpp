@@ -7,6 +7,9 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <ostream>
 
 namespace brakmoor {
@@ -126,6 +129,47 @@ TEST_F(OptionalLibraryHold, ALibraryGoneBeforeTheReleaseIsNotStarted) {
     }
     OptionalLibrary::ReleaseLoads();
     EXPECT_EQ(setUps, 0);
+}
+
+// Shutdown joins what is still loading before main returns, not inside exit().
+TEST(OptionalLibrary, FinishingTheLoadsWaitsForOneStillRunning) {
+    std::atomic<bool> setUp{false};
+    OptionalLibrary library("libc.so.6", "test", [&](void*) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a slow library
+        setUp = true;
+        return std::string();
+    });
+    library.StartLoading();
+    OptionalLibrary::FinishLoads();
+    EXPECT_TRUE(setUp.load());
+    EXPECT_EQ(library.Poll(), State::Ready);
+}
+
+TEST_F(OptionalLibraryHold, FinishingTheLoadsDropsTheQueuedOnes) {
+    std::atomic<int> setUps{0};
+    OptionalLibrary library("libc.so.6", "test", [&](void*) {
+        ++setUps;
+        return std::string();
+    });
+    library.StartLoading();
+    OptionalLibrary::FinishLoads();
+    OptionalLibrary::ReleaseLoads();
+    EXPECT_EQ(setUps.load(), 0) << "started after the shutdown's join";
+}
+
+// The libraries are function-local statics: one made before anything else touched the
+// load queue, and still queued when the process exits, must not reach a queue whose
+// destructor already ran.
+TEST(OptionalLibraryDeathTest, AStaticLibraryStillQueuedAtExitGoesCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static OptionalLibrary library("libc.so.6", "test", [](void*) { return std::string(); });
+            OptionalLibrary::HoldLoads();
+            library.StartLoading();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
