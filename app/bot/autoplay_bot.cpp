@@ -39,7 +39,11 @@ void AutoplayBot::Step(const PlayView& view) {
         Lift();
         return;
     }
-    if (view.runOn || view.popupUp) {
+    if (view.promoUp) {
+        // It takes every touch: closed first, wherever it showed.
+        Lift();
+        if (const PlayView::Button* back = view.FindButton("Back"); back && wait_ == 0) Tap(*back);
+    } else if (view.runOn || view.popupUp) {
         InRun(view);
     } else if (view.menuUp) {
         InMenu(view);

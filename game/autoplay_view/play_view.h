@@ -55,6 +55,7 @@ struct PlayView {
     bool popupUp = false;     // the level-over popup is shown
     bool fadeUp = false;      // the fade cover is not clear
     bool soldierDown = false; // his hit points ran out in this run
+    bool promoUp = false;     // the promotion panel covers the screen (its close: "Back")
 
     // What the screen shows.
     int32_t level = 0;    // the level number shown (saved level + 1)

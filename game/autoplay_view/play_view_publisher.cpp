@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
+#include "game/services/cross_promotion.h"
 #include "game/track/segments/boss_platform.h"
 #include "game/track/opponents/enemy_boss.h"
 #include "game/track/opponents/obstacle.h"
@@ -88,6 +89,8 @@ void PlayViewPublisher::PublishPhase(PlayView& view) {
     view.menuUp = startGroup && startGroup->activeInHierarchy();
     view.popupUp = popup && popup->activeInHierarchy();
     view.fadeUp = fade && (fade->alpha() > 0.0f || fade->isFading());
+    const CrossPromotion* promo = CrossPromotion::instance();
+    view.promoUp = promo && promo->isShown();
     view.runOn = soldier && soldier->state != PlayerState::MenuIdle;
     view.soldierDown = view.runOn && soldier->hitPoints <= 0;
 
@@ -173,6 +176,7 @@ void PlayViewPublisher::PublishButtons(PlayView& view, GamePlayScreen* screen) {
     AddButton(view, screen->incUpgrade2.Get(), takesInput);
     AddButton(view, screen->incUpgrade3.Get(), takesInput);
     AddButton(view, screen->incUpgrade4.Get(), takesInput);
+    if (view.promoUp) AddButton(view, CrossPromotion::instance()->backButton(), true);
 }
 
 void PlayViewPublisher::AddButton(PlayView& view, Button* button, bool screenTakesInput) {

@@ -2,12 +2,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
 #include "engine/platform/http/http.h"
 #include "engine/render/texture.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/manager_instance.h"
+#include "game/ui/game_play_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,13 @@ namespace brakmoor {
 Ref<CrossPromotion> CrossPromotion::_instance;
 
 namespace {
+
+// The full-screen panel takes every touch: over a run the player could not aim. Without
+// the gameplay screen (the panel on its own) nothing runs, so it may show at once.
+bool AtMenu() {
+    const GamePlayScreen* screen = GamePlayScreen::Instance();
+    return !screen || screen->IsAtMenu();
+}
 
 int Milliseconds(float seconds) {
     if (!(seconds > 0)) return 0;  // the client's own limit
@@ -44,7 +53,17 @@ void CrossPromotion::Start() {
 }
 
 void CrossPromotion::Update() {
+    if (waiting_ && AtMenu()) {
+        waiting_ = false;
+        ShowCrossPromo();
+    }
     if (isPromoShown && Input::backPressed()) HideCrossPromo();
+}
+
+Button* CrossPromotion::backButton() const {
+    const GameObject* panel = parentObject.Get();
+    const Transform* back = panel ? panel->transform()->Find("Card/Back") : nullptr;
+    return back ? back->gameObject()->GetComponent<Button>() : nullptr;
 }
 
 void CrossPromotion::OnDestroy() { request_.Cancel(); }
@@ -112,7 +131,11 @@ Routine CrossPromotion::GetPromoImage(std::string finalUrl) {
     }
     ProcessData();
     settled_ = true;
-    ShowCrossPromo();
+    if (AtMenu()) {
+        ShowCrossPromo();
+    } else {
+        waiting_ = true;  // shown by Update once the menu is up
+    }
 }
 
 void CrossPromotion::Fail(std::string_view what, std::string_view detail) {

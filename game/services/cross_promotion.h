@@ -1,7 +1,8 @@
 #pragma once
 // A promotion panel for another game, filled from the promotion service: before its first
 // frame it hides the panel and asks for this app's promotion; once a complete promotion
-// and its picture have arrived it fills the panel and shows it. "PlayNow" opens the
+// and its picture have arrived it fills the panel and shows it at the menu (a run under
+// way is never covered: the panel waits for the next menu). "PlayNow" opens the
 // promoted game's https store link (anything else: the developer page); "Back" and the
 // back key close it. Requests never hold up a frame: they run while play goes on, with
 // the time limits and size caps below, and every failure is one "CrossPromo : " line.
@@ -57,6 +58,10 @@ public:
     void ButtonClick(Button* button);
 
     bool isShown() const { return isPromoShown; }
+    // A promotion arrived and waits for the menu.
+    bool isWaiting() const { return waiting_; }
+    // The panel's own close button.
+    Button* backButton() const;
     const std::string& link() const { return gameLink; }
     // The promotion request's address without the app's identifier (set at Start).
     const std::string& requestUrl() const { return baseURL; }
@@ -83,6 +88,7 @@ private:
     std::optional<Promotion> pending_;  // parsed, waiting for its picture
     HttpRequest request_;               // released with the component
     bool settled_ = false;
+    bool waiting_ = false;
 };
 
 BRAKMOOR_COMPONENT(CrossPromotion, BRAKMOOR_FIELD(isLogEnabled), BRAKMOOR_FIELD(txtGameName),

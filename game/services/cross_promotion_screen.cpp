@@ -30,6 +30,7 @@ CrossPromotionScreen* CrossPromotionScreen::instance() { return FindManager(_ins
 
 void CrossPromotionScreen::ButtonClick(Button* button) {
     ScreenBase::ButtonClick(button);
+    if (!isUpdateInput) return;  // refused (and logged) until the opening delay is over
     const std::string_view name = NameOf(button);
     if (name == "Back") {
         ExitScreen();

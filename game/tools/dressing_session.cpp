@@ -304,8 +304,11 @@ bool DressingSession::Save() {
             target = *children;
             replacement = list;
         } else {
-            target = *dressing;
-            replacement = "{ \"name\": \"" + std::string(kRootName) + "\",\n" + indent + "  \"children\": " + list + " }";
+            // Its own members (a transform above all) stay: the list goes in before the '}'.
+            size_t close = dressing->end - 1;
+            while (close > dressing->begin && (text[close - 1] == ' ' || text[close - 1] == '\t')) --close;
+            target = {close, dressing->end - 1};
+            replacement = ",\n" + indent + "  \"children\": " + list + " ";
         }
     } else {
         const std::string indent = roots.empty() ? std::string("    ") : std::string(scene_text::IndentOf(text, roots.front().begin));

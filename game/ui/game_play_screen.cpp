@@ -93,6 +93,11 @@ bool GamePlayScreen::IsRunning() const {
     return isShown() && start && !start->activeInHierarchy();
 }
 
+bool GamePlayScreen::IsAtMenu() const {
+    const GameObject* start = startObjects.Get();
+    return isShown() && start && start->activeInHierarchy();
+}
+
 void GamePlayScreen::SetDestinationSlider(float value) {
     if (destinaionSlider) destinaionSlider->SetFillAmount(value);
     runnerIconPos.x = value * kRunnerTrack;

@@ -68,6 +68,8 @@ public:
     Color lowHealthColor{0.75f, 0.22f, 0.17f, 1.0f};
     // A run is on: the screen shows without its start group.
     bool IsRunning() const;
+    // Shown with its start group: no run is on.
+    bool IsAtMenu() const;
     // Not clamped: past the end the marker runs on beyond the bar.
     void SetDestinationSlider(float value);
     // _level is the level now reached; the popup names the one just won.

@@ -99,6 +99,9 @@ void SwipeControl::Update() {
             if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) area = 0;
         }
     }
+    // The flag is the press's: its click came before this Update, so once no pointer
+    // drives the pager a key pressing a tile is not taken for the end of a swipe.
+    if (!touched) dragged_ = false;
     const float now = Time::realtimeSinceStartup();
     if (touched) {
         realtimeStamp = now;

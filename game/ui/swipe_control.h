@@ -39,7 +39,7 @@ public:
     void OnGUI() override;
 
     void Setup();
-    // The press that drove the pager last (or drives it now) moved beyond dragTolerance.
+    // The press that drives the pager now (or ended this frame) moved beyond dragTolerance.
     bool lastPressWasDrag() const { return dragged_; }
     float velocity() const { return xVelocity; }
 

@@ -10,6 +10,7 @@
 #include "game/core/game_play_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
+#include "game/services/cross_promotion.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 #include "tests/support/menu_start.h"
@@ -159,6 +160,20 @@ TEST_F(AutoplayBotTest, TapsCloseOnTheLevelOverPopup) {
         closed = !screen->levelOverPopup->activeSelf();
     }
     EXPECT_TRUE(closed) << "the popup is still up";
+}
+
+// The promotion panel takes every touch; the bot closes it as a player would.
+TEST_F(AutoplayBotTest, ClosesThePromotionPanel) {
+    ASSERT_NO_FATAL_FAILURE(Reach(0));
+    CrossPromotion* promo = CrossPromotion::instance();
+    ASSERT_NE(promo, nullptr);
+    promo->ShowCrossPromo();
+    bool closed = false;
+    for (int frame = 0; frame < 120 && !closed; ++frame) {
+        Frame();
+        closed = !promo->isShown();
+    }
+    EXPECT_TRUE(closed) << "the panel is still up";
 }
 
 }  // namespace

@@ -50,14 +50,23 @@ protected:
     CrossPromotionScreen* screen = nullptr;
 };
 
+// A tap meant for what was there before does nothing here: no link, no quit, no close.
 TEST_F(CrossPromotionScreenTest, ClosedUntilOpenedThenInputAfterTheDelay) {
+    UrlRecorder opened;
     EXPECT_FALSE(screen->isShown());
     EXPECT_EQ(CrossPromotionScreen::instance(), screen);
     screen->InitScreen();
     EXPECT_TRUE(screen->isShown());
     EXPECT_FALSE(screen->isUpdateInput);
-    ButtonNamed("Install")->Click();
-    EXPECT_EQ(game.log().Count("Install is not in active screen"), 1);
+    for (const std::string name : {"Install", "More Games", "Sponsor Logo", "Quorr Logo", "Exit", "Back"}) {
+        ButtonNamed(name)->Click();
+        EXPECT_EQ(game.log().Count(name + " is not in active screen"), 1) << name;
+    }
+    EXPECT_EQ(game.log().Count("Install Selected"), 0);
+    EXPECT_EQ(game.log().Count("Exit Selected"), 0);
+    EXPECT_FALSE(App::Global().quitRequested());
+    EXPECT_TRUE(screen->isShown()) << "Back closed it";
+    EXPECT_TRUE(opened.Wait().empty());
     game.Step(8);
     EXPECT_TRUE(screen->isUpdateInput);
 }

@@ -123,6 +123,33 @@ TEST_F(Dressing, ALaterSessionAddsToTheEarlierPropsAndKeepsTheirText) {
     EXPECT_EQ(Dressed(game).size(), 2u) << text;
 }
 
+// A "Dressing" object placed by hand, with no props yet, keeps its own place: the props
+// go in under it and reload where they were put.
+TEST_F(Dressing, ADressingObjectWithoutChildrenKeepsItsTransform) {
+    std::string scene = kScene;
+    const std::string last = R"("size": [4, 2, 4] } ] })";
+    scene.insert(scene.find(last) + last.size(),
+                 ",\n    { \"name\": \"Dressing\", \"position\": [0, 0, -4], \"rotation\": [0, 90, 0] // moved by hand\n    }");
+    data_.Write("scenes/s.json", scene);
+    {
+        GameHarness game({.scene = "s", .assetRoot = data_.root()});
+        ASSERT_NE(DressingSession::Begin("scenes/s.json"), nullptr);
+        game.Step();
+        Tap(game, ScreenOf({-4, 0, 2}));
+        game.engine().NotifyApplicationQuit();
+    }
+    const std::string text = SceneText();
+    EXPECT_NE(text.find(R"("position": [0, 0, -4], "rotation": [0, 90, 0] // moved by hand)"), std::string::npos) << text;
+    GameHarness again({.scene = "s", .assetRoot = data_.root()});
+    EXPECT_TRUE(DataCheck::Run(data_.root()).empty()) << text;
+    const GameObject* root = again.Find(DressingSession::kRootName);
+    ASSERT_NE(root, nullptr) << text;
+    EXPECT_NEAR(Math::Distance(root->transform()->position(), {0, 0, -4}), 0.0f, 1e-4f) << text;
+    const std::vector<Transform*> reloaded = Dressed(again);
+    ASSERT_EQ(reloaded.size(), 1u) << text;
+    EXPECT_NEAR(Math::Distance(reloaded[0]->position(), {-4, 0, 2}), 0.0f, 0.05f) << text;
+}
+
 TEST_F(Dressing, AFeatheredClickPlacesAHandfulAroundThePointAndUndoTakesThemAll) {
     GameHarness game({.scene = "s", .assetRoot = data_.root()});
     DressingSession* session = DressingSession::Begin("scenes/s.json");

@@ -2,6 +2,9 @@
 // three answers, and bought worlds kept across a restart.
 
 #include "engine/core/game_object.h"
+#include "engine/input/scripted_input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/swipe_control.h"
 #include "game/ui/world_selection_screen.h"
@@ -75,6 +78,20 @@ TEST_F(WorldSelection, ASwipePagesTheTilesAndSnaps) {
     EXPECT_FALSE(Shown(kDialog)) << "the finger lifted over a tile, but it was a swipe";
     for (int i = 0; i < 3; ++i) SwipeToNext();
     EXPECT_EQ(screen->pager->currentValue, 3) << "no page past the last world";
+}
+
+// The swipe's drag is over with its press: Enter on the focused tile chooses it.
+TEST_F(WorldSelection, EnterOnAFocusedTileAfterASwipeChoosesIt) {
+    Open();
+    SwipeToNext();
+    ASSERT_FALSE(Shown(kDialog));
+    Button* canyon = Tile(1).GetComponent<Button>();
+    ASSERT_NE(canyon, nullptr);
+    UiSystem::Instance().SetFocus(canyon, true);
+    ScriptedInput keys;
+    keys.TapKey(KeyCode::Return);
+    start->game().Step(3);
+    EXPECT_TRUE(Shown(kDialog)) << "the locked world's purchase is offered";
 }
 
 TEST_F(WorldSelection, TooFewCoinsOffersOnlyOkay) {
