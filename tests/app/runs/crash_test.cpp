@@ -1,6 +1,9 @@
-// Autoplay runs killed with SIGKILL at random moments, each followed by a restart on the
-// same store: the store is whole every time, the saved level never goes down, and the
-// restarted game has exactly the coins the killed run had saved.
+// Autoplay runs killed with SIGKILL at points they report themselves (the first or the
+// second game minute, by turn), each followed by a restart on the same store: the store
+// is whole every time, the saved level never goes down (the bot wins levels within the
+// kill window, so it goes up on the way), and the restarted game has exactly the coins
+// the killed run had saved. The points are the run's own, so a failing kill repeats on
+// any machine.
 
 #include "engine/platform/store/prefs.h"
 #include "tests/app/runs/game_process.h"
@@ -11,7 +14,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace brakmoor {
@@ -32,20 +34,21 @@ bool AnyStoreSetAside(const std::string& data) {
     return false;
 }
 
-TEST(CrashSafety, RunsKilledAtRandomFramesKeepEverythingTheySaved) {
+TEST(CrashSafety, RunsKilledAtReportedMinutesKeepEverythingTheySaved) {
     TempData folder;
     const std::string data = folder.root() + "/data";
     const std::string report = folder.root() + "/restart.json";
-    std::mt19937 random(20261224);  // fixed, so a failing kill can be found again
-    std::uniform_int_distribution<int> killAfterMs(300, 6000);
     int previousLevel = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        const int delay = killAfterMs(random);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " ms");
+        const int minute = 1 + kill % 2;
+        SCOPED_TRACE("kill " + std::to_string(kill) + " at game minute " + std::to_string(minute));
+        // The report asks for the line a game minute; the run is killed before writing it.
         const GameRun killed =
-            RunGame({"--headless", "--autoplay", "--seed", std::to_string(kill + 1), "--data-dir", data}, folder.root(),
-                    {.signal = SIGKILL, .signalAfter = std::chrono::milliseconds(delay),
-                     .timeout = std::chrono::seconds(120)});
+            RunGame({"--headless", "--autoplay", "--seed", std::to_string(kill + 1), "--data-dir", data, "--report",
+                     folder.root() + "/killed.json"},
+                    folder.root(),
+                    {.signal = SIGKILL, .signalOn = "memory at minute ", .signalOnCount = minute,
+                     .watched = "data/brakmoor.log", .timeout = std::chrono::seconds(300)});
         ASSERT_EQ(killed.signal, SIGKILL) << killed.output;
 
         // What the killed run saved, read as the game will read it.
@@ -71,6 +74,7 @@ TEST(CrashSafety, RunsKilledAtRandomFramesKeepEverythingTheySaved) {
         EXPECT_EQ(loaded.number("level_reached"), level + 1);
         EXPECT_FALSE(AnyStoreSetAside(data)) << restart.output;
     }
+    EXPECT_GT(previousLevel, 0) << "no level was won within the kill windows, so the level check saw nothing";
 }
 
 }  // namespace

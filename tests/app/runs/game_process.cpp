@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -28,6 +30,18 @@ bool IsTimingOrMemory(const std::string& key) {
            key.starts_with("peak_");
 }
 
+size_t FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<size_t>(size);
+}
+
+int Occurrences(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& folder, GameProcessOptions options) {
@@ -39,6 +53,8 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& folder,
     for (std::string& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
 
+    const std::string watched = options.watched.empty() ? outputPath : folder + "/" + options.watched;
+    const size_t watchedFrom = options.watched.empty() ? 0 : FileSize(watched);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -54,13 +70,14 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& folder,
         return run;
     }
     const auto start = std::chrono::steady_clock::now();
-    bool signalled = false;
+    bool signalled = options.signalOn.empty();
     int status = 0;
     while (true) {
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) break;
         const auto elapsed = std::chrono::steady_clock::now() - start;
-        if (!signalled && options.signalAfter.count() >= 0 && elapsed >= options.signalAfter) {
+        if (!signalled && Occurrences(ReadFile(watched).substr(std::min(watchedFrom, FileSize(watched))),
+                                      options.signalOn) >= options.signalOnCount) {
             kill(pid, options.signal);
             signalled = true;
         }

@@ -24,9 +24,13 @@ struct GameRun {
 };
 
 struct GameProcessOptions {
-    // Ends the run with this signal after the delay (a negative delay: never).
+    // Ends the run with this signal once the run has written signalOn signalOnCount
+    // times into the file watched (relative to folder; empty: its output), counting
+    // only what this run adds, so the point is the run's own, not the wall clock's.
     int signal = 0;
-    std::chrono::milliseconds signalAfter{-1};
+    std::string signalOn;
+    int signalOnCount = 1;
+    std::string watched;
     std::chrono::seconds timeout{600};
 };
 

@@ -74,14 +74,16 @@ TEST(Runs, UntilLevelStopsOnceTheLevelIsShown) {
 
 TEST(Runs, SigtermStopsTheRunAndTheReportIsWritten) {
     TempData folder;
+    // A game minute in (the report's line for it), mid-run with coins saved.
     const GameRun run = RunGame(Args(folder.root(), {"--autoplay"}), folder.root(),
-                                {.signal = SIGTERM, .signalAfter = std::chrono::milliseconds(4000),
+                                {.signal = SIGTERM, .signalOn = "memory at minute 1", .watched = "data/brakmoor.log",
                                  .timeout = std::chrono::seconds(120)});
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const RunReportFile report(folder.root() + "/report.json");
     ASSERT_TRUE(report.ok()) << report.error();
-    EXPECT_GT(report.number("frames"), 0);
+    EXPECT_GE(report.number("frames"), 60 * kFramesPerSecond);
+    EXPECT_GT(report.number("coins_collected"), 0);
     EXPECT_EQ(report.number("balance"), StoredCoins(folder.root()));
 }
 

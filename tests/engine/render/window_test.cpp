@@ -13,6 +13,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace brakmoor {
@@ -40,14 +41,32 @@ protected:
         ASSERT_NE(display, nullptr) << error;
         window = SDL_GL_GetCurrentWindow();
         ASSERT_NE(window, nullptr);
-        Settle();
+        const int width = placement.width > 0 ? placement.width : 540;
+        const int height = placement.height > 0 ? placement.height : 960;
+        ASSERT_TRUE(Settle([&] { return Shows(width, height); })) << "the window never showed at its size";
     }
-    // The X server answers a resize or move some time later; pump until it has.
-    void Settle() {
-        for (int i = 0; i < 40; ++i) {
-            SDL_Delay(10);
+    // The X server answers a resize or move some time later: pumps until the answer is
+    // in (checked after each pump), so no test waits longer than it must; false when it
+    // never came within a generous bound.
+    bool Settle(const std::function<bool()>& answered) {
+        for (int i = 0; i < 500; ++i) {
             display->PumpEvents();
+            if (answered()) return true;
+            SDL_Delay(10);
         }
+        return false;
+    }
+    // The drawable has this size and the picture fits it with bars.
+    bool Shows(int width, int height) const {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        const Display::Area area = display->windowArea();
+        return w == width && h == height && (area.width == width || area.height == height);
+    }
+    bool At(int x, int y) const {
+        int atX = 0, atY = 0;
+        SDL_GetWindowPosition(window, &atX, &atY);
+        return atX == x && atY == y;
     }
     void PushWindowEvent(Uint8 kind) {
         SDL_Event event{};
@@ -69,7 +88,7 @@ class WindowAspect : public DesktopWindow, public testing::WithParamInterface<Si
 TEST_P(WindowAspect, ResizingKeepsTheGameAspectWithBarsAndMapsTapsIntoIt) {
     Open();
     SDL_SetWindowSize(window, GetParam().width, GetParam().height);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return Shows(GetParam().width, GetParam().height); }));
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
     ASSERT_EQ(width, GetParam().width);
@@ -109,9 +128,12 @@ TEST_F(DesktopWindow, OpensAtTheLastSizeAndPlaceAfterARestart) {
     Open();
     SDL_SetWindowSize(window, 450, 800);
     SDL_SetWindowPosition(window, 60, 40);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return Shows(450, 800) && At(60, 40); }));
     PushWindowEvent(SDL_WINDOWEVENT_MOVED);
-    Settle();
+    ASSERT_TRUE(Settle([&] {
+        const WindowPlacement recorded = WindowPlacement::Load(Prefs::Global(), 540, 960);
+        return recorded.x == 60 && recorded.y == 40 && recorded.width == 450;
+    }));
     display.reset();
     // What the next start reads back from the store.
     const WindowPlacement saved = WindowPlacement::Load(Prefs::Global(), 540, 960);
@@ -149,7 +171,7 @@ TEST_F(DesktopWindow, ASizeForOneRunIsNotRemembered) {
     EXPECT_EQ(width, 360);
     EXPECT_EQ(height, 640);
     SDL_SetWindowSize(window, 400, 700);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return Shows(400, 700); }));
     EXPECT_FALSE(Prefs::Global().HasKey(WindowPlacement::Key("width")));
 }
 
@@ -159,13 +181,19 @@ TEST_F(DesktopWindow, ADisplayChangeBringsALostWindowBack) {
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &bounds), 0);
     // As if the display it was on went away: the window now lies beyond every display.
     SDL_SetWindowPosition(window, bounds.x + bounds.w + 500, bounds.y + bounds.h + 500);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return At(bounds.x + bounds.w + 500, bounds.y + bounds.h + 500); }));
     SDL_Event gone{};
     gone.type = SDL_DISPLAYEVENT;
     gone.display.event = SDL_DISPLAYEVENT_DISCONNECTED;
     gone.display.display = 1;
     SDL_PushEvent(&gone);
-    Settle();
+    auto onScreen = [&] {
+        int x = 0, y = 0, width = 0, height = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &width, &height);
+        return x >= bounds.x && x + width <= bounds.x + bounds.w && y >= bounds.y && y + height <= bounds.y + bounds.h;
+    };
+    EXPECT_TRUE(Settle(onScreen));
     int x = 0, y = 0, width = 0, height = 0;
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &width, &height);
@@ -196,14 +224,14 @@ TEST_F(DesktopWindow, FullscreenAndVsyncFollowTheSwitches) {
     Open();
     App::Global().SetFullscreen(true);
     App::Global().SetVsync(false);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }));
     EXPECT_TRUE(display->fullscreen());
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_FALSE(display->vsync());
     EXPECT_EQ(SDL_GL_GetSwapInterval(), 0);
     App::Global().SetFullscreen(false);
     App::Global().SetVsync(true);
-    Settle();
+    ASSERT_TRUE(Settle([&] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0; }));
     EXPECT_FALSE(display->fullscreen());
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_TRUE(display->vsync());
