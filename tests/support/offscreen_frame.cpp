@@ -1,7 +1,9 @@
 #include "tests/support/offscreen_frame.h"
 
 #include "engine/render/camera.h"
+#include "engine/core/game_object.h"
 #include "engine/render/display.h"
+#include "engine/render/renderer.h"
 #include "engine/render/render_system.h"
 
 #include <algorithm>
@@ -60,6 +62,27 @@ Color OffscreenFrame::PixelAt(const Camera& camera, const Vector3& world) {
     const Vector3 screen = camera.WorldToScreenPoint(world);
     // Screen points count from the bottom; pixel rows from the top.
     return Pixel(static_cast<int>(std::floor(screen.x)), height() - 1 - static_cast<int>(std::floor(screen.y)));
+}
+
+float OffscreenFrame::Difference(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+float OffscreenFrame::Shows(const Camera& camera, GameObject& thing, const std::vector<Vector3>& points) {
+    Render();
+    std::vector<Color> drawn;
+    for (const Vector3& point : points) drawn.push_back(PixelAt(camera, point));
+    std::vector<Renderer*> renderers;
+    thing.GetComponentsInChildren(renderers);
+    std::erase_if(renderers, [](const Renderer* renderer) { return !renderer->enabled(); });
+    for (Renderer* renderer : renderers) renderer->SetEnabled(false);
+    Render();
+    float most = 0;
+    size_t i = 0;
+    for (const Vector3& point : points) most = std::max(most, Difference(drawn[i++], PixelAt(camera, point)));
+    for (Renderer* renderer : renderers) renderer->SetEnabled(true);
+    Render();
+    return most;
 }
 
 bool OffscreenFrame::Save(const std::string& path) {

@@ -21,6 +21,7 @@ namespace brakmoor {
 
 class Camera;
 class Display;
+class GameObject;
 class RenderSystem;
 
 class OffscreenFrame {
@@ -41,6 +42,12 @@ public:
     Color Average(int x, int y, int radius);
     // The pixel where a camera sees a world point.
     Color PixelAt(const Camera& camera, const Vector3& world);
+    // How far apart two colours are, summed over red, green and blue.
+    static float Difference(const Color& a, const Color& b);
+    // Draws the scene as it stands, then once more with the thing's renderers switched
+    // off: the most any of the pixels where the camera sees the given points of it
+    // changed (0 when it is not drawn there). It is drawn again whole before this returns.
+    float Shows(const Camera& camera, GameObject& thing, const std::vector<Vector3>& points);
     bool Save(const std::string& path);
     const RenderStats& stats() const;
 

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "game/core/game_play_manager.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player.h"
@@ -21,6 +22,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -37,6 +39,23 @@ void ShootSoldier(GameHarness& game, OffscreenFrame& frame, const Player& soldie
     eye.SetPosition(at + Vector3(-1.2f, 4.2f, -3.2f));
     eye.LookAt(at + Vector3(0.3f, 0.8f, 3.0f));
     game.Step(1);
+    // Where this camera sees him, his gun or sword and his target, each is drawn: the
+    // picture changes there without it.
+    GameObject& body = *const_cast<Player&>(soldier).gameObject();
+    EXPECT_GT(frame.Shows(*camera, body, {at + Vector3(0, 0.6f, 0), at + Vector3(0, 1.0f, 0), at + Vector3(0, 1.4f, 0)}),
+              0.25f)
+        << name << ": the soldier";
+    GameObject* weapon = soldier.isGunOut() ? soldier.gunGO.Get() : soldier.meleeGO.Get();
+    std::vector<Renderer*> parts;
+    weapon->GetComponentsInChildren(parts);
+    std::vector<Vector3> partPoints;
+    for (const Renderer* part : parts) partPoints.push_back(part->transform()->position());
+    ASSERT_FALSE(partPoints.empty()) << name << ": no weapon drawn";
+    EXPECT_GT(frame.Shows(*camera, *weapon, partPoints), 0.2f) << name << ": his weapon";
+    if (ObstacleEnemy* target = soldier.target()) {
+        EXPECT_GT(frame.Shows(*camera, *target->gameObject(), {target->playerAimPos->position()}), 0.25f)
+            << name << ": the target";
+    }
     if (const char* folder = std::getenv("BRAKMOOR_SHOTS")) {
         EXPECT_TRUE(frame.Save(std::string(folder) + "/" + name));
     }
