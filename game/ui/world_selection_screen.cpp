@@ -3,11 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_play_manager.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/ui_refs.h"
 
+#include <algorithm>
 #include <string>
 
 namespace brakmoor {
@@ -139,10 +141,21 @@ void WorldSelectionScreen::FrameTile(const CarScreenDef& def) {
 }
 
 void WorldSelectionScreen::UpdateLoop() {
-    const SwipeControl* strip = pager.Get();
+    SwipeControl* strip = pager.Get();
     RectTransform* tiles = tileStrip.Get();
     if (!strip || !tiles) return;
+    PageToFocusedTile(*strip);
     tiles->SetAnchoredPosition(Vector2(-strip->smoothValue * tileSpacing, tiles->anchoredPosition().y));
+}
+
+// Keys may focus a tile beside the view: the strip glides to it, as a swipe would.
+void WorldSelectionScreen::PageToFocusedTile(SwipeControl& strip) {
+    const UiSystem* ui = UiSystem::TryInstance();
+    const Selectable* focus = ui && ui->focusShown() ? ui->focused() : nullptr;
+    if (!focus) return;
+    const CarScreenDef* tile = focus->GetComponentInParent<CarScreenDef>();
+    if (!tile || tile->index == strip.currentValue) return;
+    strip.currentValue = std::clamp(tile->index, 0, strip.maxValue);
 }
 
 }  // namespace brakmoor

@@ -3,7 +3,8 @@
 // scene loaded through the game flow); a locked one can be bought after a dialog that
 // offers Yes/No when the balance covers the price and Okay when it does not. Tiles take
 // their lock state from the saved flags each time the screen opens, and a purchase is
-// saved, so bought worlds stay bought. The tiles sit on a strip paged by a swipe.
+// saved, so bought worlds stay bought. The tiles sit on a strip paged by a swipe, or to
+// the tile the keys focus.
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -57,6 +58,7 @@ private:
     void Buy();
     void ShowCoins();
     void FrameTile(const CarScreenDef& def);
+    void PageToFocusedTile(SwipeControl& strip);
 
     static inline Ref<WorldSelectionScreen> _instance;
     std::vector<Ref<CarScreenDef>> carDefArray;

@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace brakmoor {
 namespace {
 
@@ -92,6 +96,32 @@ TEST_F(WorldSelection, EnterOnAFocusedTileAfterASwipeChoosesIt) {
     keys.TapKey(KeyCode::Return);
     start->game().Step(3);
     EXPECT_TRUE(Shown(kDialog)) << "the locked world's purchase is offered";
+}
+
+// Keys reach every tile: one focused outside the view pages the strip to it, so the
+// ring and Enter act on the tile in the middle.
+TEST_F(WorldSelection, TabbingToATileOutsideTheViewPagesItIn) {
+    Open();
+    ScriptedInput keys;
+    std::vector<int> paged;
+    for (int press = 0; press < 8; ++press) {
+        keys.TapKey(KeyCode::Tab);
+        start->game().Step(2);
+        const Selectable* focus = UiSystem::Instance().focused();
+        for (int i = 0; i < static_cast<int>(screen->tiles().size()); ++i) {
+            if (focus != Tile(i).GetComponent<Button>()) continue;
+            EXPECT_EQ(screen->pager->currentValue, i) << "tile " << i << " focused but not paged in";
+            EXPECT_TRUE(start->game().StepUntil(
+                [&] { return std::abs(screen->pager->smoothValue - static_cast<float>(i)) < 0.05f; }, 120))
+                << "the strip never reached tile " << i;
+            paged.push_back(i);
+        }
+    }
+    // Every world, the ones beside the view too.
+    EXPECT_NE(std::find(paged.begin(), paged.end(), 3), paged.end());
+    keys.TapKey(KeyCode::Return);
+    start->game().Step(3);
+    EXPECT_TRUE(Shown(kDialog)) << "Enter on the focused tile, now in the middle, offers it";
 }
 
 TEST_F(WorldSelection, TooFewCoinsOffersOnlyOkay) {
