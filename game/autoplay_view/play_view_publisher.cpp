@@ -10,7 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
@@ -70,22 +70,20 @@ void PlayViewPublisher::PublishTargets(PlayView& view) {
     view.opponentCount = 0;
     view.bossAreaCount = 0;
     view.bossFight = GlobalClass::isBossFight;
-    const GamePlayManager* flow = GamePlayManager::Instance();
-    if (const Player* soldier = flow ? flow->GetPlayer() : nullptr) soldier_ = soldier->transform()->position();
+    if (const Player* soldier = flow::GetPlayer()) soldier_ = soldier->transform()->position();
     const Camera* camera = Camera::main();
     PublishOpponents(view, camera);
     PublishBoss(view, camera);
 }
 
 void PlayViewPublisher::PublishPhase(PlayView& view) {
-    GamePlayManager* flow = GamePlayManager::Instance();
-    const Player* soldier = flow ? flow->GetPlayer() : nullptr;
+    const Player* soldier = flow::GetPlayer();
     const GamePlayScreen* screen = GamePlayScreen::Instance();
     const ScreenFade* fade = ScreenFade::screenFade.Get();
     const GameObject* startGroup = screen ? screen->startObjects.Get() : nullptr;
     const GameObject* popup = screen ? screen->levelOverPopup.Get() : nullptr;
 
-    view.levelReady = flow && flow->IsLevelReady() && soldier;
+    view.levelReady = flow::IsLevelReady() && soldier;
     view.menuUp = startGroup && startGroup->activeInHierarchy();
     view.popupUp = popup && popup->activeInHierarchy();
     view.fadeUp = fade && (fade->alpha() > 0.0f || fade->isFading());
@@ -94,9 +92,9 @@ void PlayViewPublisher::PublishPhase(PlayView& view) {
     view.runOn = soldier && soldier->state != PlayerState::MenuIdle;
     view.soldierDown = view.runOn && soldier->hitPoints <= 0;
 
-    view.level = GamePlayManager::CurrentLevel();
+    view.level = flow::CurrentLevel();
     view.balance = LocalDataManager::PlayerCredit();
-    const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
+    const UpgradeCost* upgrades = flow::GetUpgrade();
     for (int i = 0; i < PlayView::kUpgrades; ++i) {
         view.upgradeLevels[static_cast<size_t>(i)] = upgrades ? upgrades->currUpgrade(i + 1) : 0;
     }

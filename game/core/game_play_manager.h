@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/render/particle_system.h"
+#include "game/core/level_values.h"
 
 #include <cstdint>
 #include <map>
@@ -30,16 +31,7 @@ public:
     static constexpr float kLevelOverPopupDelay = 1.0f;
     static constexpr float kFadeOutDelay = 2.0f;
 
-    // Hit points and damage of the opponents at one level.
-    struct LevelValues {
-        int64_t propObsHealth = 0;
-        int64_t smallEnemyHealth = 0;
-        int64_t smallEnemyDamage = 0;
-        int64_t mediumEnemyHealth = 0;
-        int64_t mediumEnemyDamage = 0;
-        int64_t bossEnemyHealth = 0;
-        int64_t bossEnemyDamage = 0;
-    };
+    using LevelValues = brakmoor::LevelValues;
 
     Ref<GameObject> playerPrefab;
     Ref<ParticleSystem> explodeParticle;   // one effect, moved to every barrel that blows

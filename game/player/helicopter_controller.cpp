@@ -8,7 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/event_system.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/autoplay_view/aim_finder.h"
 #include "game/player/camera_manager.h"
@@ -119,7 +119,7 @@ void HelicopterController::SetGun(int id) {
 }
 
 void HelicopterController::OnAttackUpgrade() {
-    const int32_t level = GamePlayManager::CurrentLevel();
+    const int32_t level = flow::CurrentLevel();
     const int wanted = level <= 2 ? 0 : level <= 5 ? 1 : level <= 8 ? 2 : 3;
     if (!currGun || currGun->currGunID != wanted) SetGun(wanted);
     if (HelicopterGun* gun = currGun.Get()) gun->OnAttackUpgrade();

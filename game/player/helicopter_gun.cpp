@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/highlight_effect.h"
 #include "engine/render/particle_system.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/player/bullet.h"
 #include "game/progress/local_data_manager.h"
@@ -48,7 +48,7 @@ void HelicopterGun::RotateBarrel() {
 }
 
 void HelicopterGun::OnAttackUpgrade() {
-    gunDamage = GamePlayManager::ValueForLevel(GamePlayManager::kHeliGunBaseDmg, GamePlayManager::CurrentLevel(), false);
+    gunDamage = flow::ValueForLevel(flow::HeliGunBaseDamage(), flow::CurrentLevel());
     gunDamageString = NumberHandler::GetString(gunDamage);
     SetHighlight(true);
     CancelInvoke("DisableHighlight");

@@ -11,7 +11,7 @@
 #include "engine/physics/character_locomotion.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/track/coins/coin.h"
 #include "game/track/opponents/enemy_boss.h"
@@ -166,7 +166,7 @@ void Player::OnBossBattleBegin() {
     if (GameObject* sword = meleeGO.Get()) sword->SetActive(false);
     state = PlayerState::BossBattle;
     if (CharacterLocomotion* locomotion = tpInput.Get()) locomotion->SetForwardMotion(false);
-    if (const GamePlayManager* flow = GamePlayManager::Instance()) currEnemyBoss = flow->GetCurrBoss();
+    currEnemyBoss = flow::CurrentBoss();
 }
 
 void Player::OnClosePopup() {
@@ -341,7 +341,7 @@ void Player::OnTriggerEnter(Collider& other) {
     } else if (name == "EndTrigger") {
         if (PlatformSpawner* spawner = PlatformSpawner::Instance()) spawner->SpawnPlatform();
     } else if (name == "BossTrigger") {
-        if (GamePlayManager* flow = GamePlayManager::Instance()) flow->BeginBossFight();
+        flow::BeginBossFight();
     }
 }
 

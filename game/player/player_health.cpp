@@ -7,7 +7,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_locomotion.h"
 #include "engine/render/renderer.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/saturating.h"
 #include "game/player/health_gain.h"
@@ -119,7 +119,7 @@ void Player::OnFadeOut() {
 }
 
 void Player::OnPlayerDeath() {
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->EndGameplay();
+    flow::EndGameplay();
 }
 
 void Player::ContinueGame() {

@@ -11,7 +11,7 @@
 #include "engine/render/highlight_effect.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/player/bullet_hit_win_ui.h"
 #include "game/player/player.h"
@@ -37,8 +37,7 @@ constexpr int kGoldMaterial = 3;
 
 // The saved level of an upgrade track; level 1 before the game flow exists.
 int32_t UpgradeLevel(int track) {
-    GamePlayManager* flow = GamePlayManager::Instance();
-    const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
+    const UpgradeCost* upgrades = flow::GetUpgrade();
     return upgrades ? upgrades->currUpgrade(track) : 1;
 }
 
@@ -167,14 +166,14 @@ void Player::SetSword(int id) {
 
 void Player::OnHealthUpgrade() {
     const int32_t level = UpgradeLevel(1);
-    hitPoints = maxHP = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseHealth, level);
+    hitPoints = maxHP = flow::ValueForUpgradeLevel(GlobalClass::baseHealth, level);
     ShowHealth();
     ShowUpgrade(kHealthMaterial);
 }
 
 void Player::OnAttackUpgrade() {
     const int32_t level = UpgradeLevel(2);
-    gunDamage = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseGunDmg, level);
+    gunDamage = flow::ValueForUpgradeLevel(GlobalClass::baseGunDmg, level);
     gunDamageString = NumberHandler::GetString(gunDamage);
     ShowUpgrade(kGunMaterial);
     if (const int model = ModelForLevel(level); model != currGunId) SetGun(model);
@@ -182,7 +181,7 @@ void Player::OnAttackUpgrade() {
 
 void Player::OnMeleeUpgrade() {
     const int32_t level = UpgradeLevel(3);
-    meleeDamage = GamePlayManager::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, level);
+    meleeDamage = flow::ValueForUpgradeLevel(GlobalClass::baseSwdDmg, level);
     meleeDamageString = NumberHandler::GetString(meleeDamage);
     ShowUpgrade(kSwordMaterial);
     if (const int model = ModelForLevel(level); model != currSwordId) SetSword(model);

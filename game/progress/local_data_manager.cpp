@@ -8,7 +8,7 @@
 #include "engine/platform/store/prefs.h"
 #include "engine/platform/window_placement.h"
 #include "game/core/settings/global_class.h"
-#include "game/core/main_director.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/bool_list.h"
 #include "game/progress/credit_text.h"
@@ -99,8 +99,7 @@ Prefs& LocalDataManager::store() const { return store_ ? *store_ : Prefs::Global
 
 void LocalDataManager::InitLocalDataManager() {
     Load();
-    if (MainDirector* director = MainDirector::Instance()) {
-        director->OnDataLoadComplete();
+    if (flow::HandOverLoadedProgress()) {
     } else {
         Log::ErrorFor(this, "LocalDataManager: no MainDirector to hand the loaded progress to");
     }

@@ -1,7 +1,7 @@
 #include "game/progress/upgrade_cost.h"
 
 #include "engine/core/log.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/saturating.h"
 #include "game/progress/player_data.h"
 
@@ -38,8 +38,7 @@ int Clamped(int number) {
 }  // namespace
 
 void UpgradeCost::Awake() {
-    thisBase = GetComponent<GamePlayManager>();
-    if (!thisBase) Log::ErrorFor(this, "UpgradeCost: no GamePlayManager on its object");
+    if (!flow::CarriesFlow(*gameObject())) Log::ErrorFor(this, "UpgradeCost: no GamePlayManager on its object");
 }
 
 UpgradeCost::Track& UpgradeCost::track(int number) { return tracks[static_cast<size_t>(Clamped(number))]; }
@@ -70,8 +69,7 @@ int32_t UpgradeCost::OnCheckForUpdateUpgrade(int number, bool isForced) {
     if (t.lastCheckVal == kAffordable && !isForced) return kAffordable;
     int32_t result = kAtMaximum;
     if (t.nextUpgradeCost != 0) {
-        const GamePlayManager* flow = thisBase.Get();
-        result = flow && flow->CheckForSufficientCredit(t.nextUpgradeCost) ? kAffordable : kNotAffordable;
+        result = flow::CanAfford(*gameObject(), t.nextUpgradeCost) ? kAffordable : kNotAffordable;
     }
     t.lastCheckVal = result;
     return result;

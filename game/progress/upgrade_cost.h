@@ -10,7 +10,6 @@
 
 namespace brakmoor {
 
-class GamePlayManager;
 class PlayerData;
 
 class UpgradeCost : public Component {
@@ -52,7 +51,6 @@ public:
 
 private:
     std::array<Track, kTrackCount> tracks;
-    Ref<GamePlayManager> thisBase;
 };
 
 BRAKMOOR_COMPONENT(UpgradeCost, BRAKMOOR_FIELD_ELEMENT(maxUpgrade1, tracks, 0, maxUpgrade),

@@ -7,9 +7,9 @@
 #include "engine/platform/app.h"
 #include "engine/platform/http/http.h"
 #include "engine/render/texture.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/manager_instance.h"
-#include "game/ui/game_play_screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +22,7 @@ namespace {
 
 // The full-screen panel takes every touch: over a run the player could not aim. Without
 // the gameplay screen (the panel on its own) nothing runs, so it may show at once.
-bool AtMenu() {
-    const GamePlayScreen* screen = GamePlayScreen::Instance();
-    return !screen || screen->IsAtMenu();
-}
+bool AtMenu() { return flow::AtMenu(); }
 
 int Milliseconds(float seconds) {
     if (!(seconds > 0)) return 0;  // the client's own limit

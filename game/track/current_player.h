@@ -2,14 +2,13 @@
 // The soldier the opponents fight and the coins fly to: the game flow's player.
 
 #include "engine/core/game_object.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/player/player.h"
 
 namespace brakmoor {
 
 inline Player* CurrentPlayer() {
-    const GamePlayManager* flow = GamePlayManager::Instance();
-    const GameObject* object = flow ? flow->GetPlayerObject() : nullptr;
+    const GameObject* object = flow::GetPlayerObject();
     return object ? object->GetComponent<Player>() : nullptr;
 }
 

@@ -3,13 +3,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/ui/number_format.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
 #include "game/progress/upgrade_cost.h"
-#include "game/services/cross_promotion_screen.h"
+#include "game/ui/cross_promotion_screen.h"
 #include "game/ui/ui_refs.h"
 
 #include <string>
@@ -20,7 +20,6 @@ void GamePlayScreen::Awake() {
     ScreenBase::Awake();
     _instance = this;
     initPos = transform()->localPosition();
-    m_currBase = GamePlayManager::Instance();
     runnerIconPos = Vector3(0.0f, kRunnerY, 0.0f);
     for (int i = 0; i < 4; ++i) {
         const Button* button = UpgradeButton(i + 1);
@@ -45,7 +44,7 @@ void GamePlayScreen::InitScreen() {
     SetCoins(NumberHandler::GetString(LocalDataManager::PlayerCredit()));
     SetDistance(0);
     SetDestinationSlider(0.0f);
-    UpdateLevel(GamePlayManager::CurrentLevel());
+    UpdateLevel(flow::CurrentLevel());
     ScreenBase::InitScreen();
     OnScreenLoadComplete();
     RefreshUpgradesData();
@@ -120,9 +119,7 @@ std::string GamePlayScreen::CoinValueText(int32_t level) {
 }
 
 void GamePlayScreen::RefreshUpgradesData() {
-    GamePlayManager* flow = m_currBase.Get();
-    if (!flow) flow = m_currBase = GamePlayManager::Instance();
-    const UpgradeCost* upgrades = flow ? flow->GetUpgrade() : nullptr;
+    const UpgradeCost* upgrades = flow::GetUpgrade();
     if (!upgrades) return;
     const int32_t bases[] = {GlobalClass::baseHealth, GlobalClass::baseGunDmg, GlobalClass::baseSwdDmg};
     Text* values[] = {upgrade1LevelText, upgrade2LevelText, upgrade3LevelText, upgrade4LevelText};
@@ -130,7 +127,7 @@ void GamePlayScreen::RefreshUpgradesData() {
     for (int i = 0; i < 4; ++i) {
         const int32_t level = upgrades->currUpgrade(i + 1);
         if (values[i]) {
-            values[i]->SetText(i < 3 ? NumberHandler::GetString(GamePlayManager::ValueForUpgradeLevel(bases[i], level, false))
+            values[i]->SetText(i < 3 ? NumberHandler::GetString(flow::ValueForUpgradeLevel(bases[i], level))
                                      : CoinValueText(level));
         }
     }
@@ -182,26 +179,24 @@ void GamePlayScreen::ButtonClick(Button* button) {
     ScreenBase::ButtonClick(button);
     isButtonTouchDown = false;
     if (!isUpdateInput) return;
-    GamePlayManager* flow = m_currBase.Get();
-    if (!flow) flow = m_currBase = GamePlayManager::Instance();
-    if (!flow || !button) return;
-    GamePlayManager::OnButtonClick();
+    if (!flow::HasFlow() || !button) return;
+    flow::OnButtonClick();
     const int upgrade = button == incUpgrade1.Get()   ? 1
                         : button == incUpgrade2.Get() ? 2
                         : button == incUpgrade3.Get() ? 3
                         : button == incUpgrade4.Get() ? 4
                                                       : 0;
     if (upgrade != 0) {
-        flow->OnUpgrade(upgrade);
+        flow::OnUpgrade(upgrade);
         RefreshUpgradesData();
         return;
     }
     const std::string& name = button->name();
     if (name == "Start") {
         // While a world loads there is no level to start: the start group stays up.
-        if (!flow->IsLevelReady()) return;
+        if (!flow::IsLevelReady()) return;
         SetShown(startObjects, false);
-        flow->StartGameplay();
+        flow::StartGameplay();
         SetShown(tutorialGO, true);
         // A run that ended early must not hide this run's tutorial.
         CancelInvoke("HideTutorial");
@@ -214,7 +209,7 @@ void GamePlayScreen::ButtonClick(Button* button) {
         // The reward is paid once per popup, however many taps reach the button.
         if (const GameObject* popup = levelOverPopup.Get(); popup && !popup->activeSelf()) return;
         SetShown(levelOverPopup, false);
-        flow->OnClosePopUp();
+        flow::OnClosePopUp();
     }
 }
 

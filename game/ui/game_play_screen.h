@@ -16,7 +16,6 @@
 
 namespace brakmoor {
 
-class GamePlayManager;
 
 class GamePlayScreen : public ScreenBase {
     BRAKMOOR_REFLECT(GamePlayScreen)
@@ -101,7 +100,6 @@ private:
     bool tutorialShown = false;
     Vector3 initPos{0.0f};
     Vector3 runnerIconPos{0.0f};
-    Ref<GamePlayManager> m_currBase;
     // The upgrade buttons' own colours, which the enable and disable tints multiply.
     Color baseColors_[4] = {Color::White(), Color::White(), Color::White(), Color::White()};
     Color healthColor_ = Color::White();

@@ -2,7 +2,7 @@
 
 #include "engine/platform/app.h"
 #include "game/core/settings/global_class.h"
-#include "game/core/main_director.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/ui/ui_refs.h"
 
@@ -27,7 +27,7 @@ void PreloaderScreen::UpdateLoop() {
     if (!isPreloaderTimeOut) return;
     // Cleared first: the load is asked for once.
     isPreloaderTimeOut = false;
-    if (MainDirector* director = MainDirector::Instance()) director->LoadData();
+    flow::LoadSavedProgress();
     ExitScreen();
 }
 

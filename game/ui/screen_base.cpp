@@ -7,7 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/main_director.h"
+#include "game/core/flow_calls.h"
 #include "game/ui/gui_controller.h"
 #include "game/ui/ui_refs.h"
 
@@ -40,7 +40,7 @@ void ScreenBase::InitScreen(bool isGUITween) {
     for (const Ref<GuiMove>& element : screenObjects) {
         if (element) element->InitialseCompement(!isGUITween);
     }
-    MainDirector::_currentScreen = this;
+    flow::SetCurrentScreen(this);
     openOrder_ = ++openCount_;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/ui_refs.h"
@@ -84,7 +84,7 @@ void WorldSelectionScreen::SetCarFrom(const MessageArg& argument) {
 void WorldSelectionScreen::SetCurrPlayerCar(CarScreenDef* _def) {
     if (LocalDataManager* data = LocalDataManager::Instance()) data->SetWorld(_def->index);
     FrameTile(*_def);
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->SetWorld(_def->index + 1);
+    flow::SetWorld(_def->index + 1);
     ExitScreen();
 }
 
@@ -97,7 +97,7 @@ void WorldSelectionScreen::Buy() {
         SetCar(def);
         return;
     }
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->SetCredit(-static_cast<int64_t>(def->unlockCost));
+    flow::SetCredit(-static_cast<int64_t>(def->unlockCost));
     if (LocalDataManager* data = LocalDataManager::Instance()) data->UnlockWorld(def->index);
     SetCurrPlayerCar(def);
     def->OnUnlock();

@@ -4,7 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/track/current_player.h"
 #include "game/track/segments/platform.h"
 #include "game/track/pools/platform_pool.h"
@@ -75,7 +75,7 @@ void Coin::FixedUpdate() {
     const float s = glm::dot(offset, offset);
     self.SetPosition(Math::MoveTowards(self.position(), goal->position(), kFlySpeed * Time::fixedDeltaTime()));
     if (s >= kCollectSqrDistance) return;
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->OnGoldCollect(goldValue);
+    flow::OnGoldCollect(goldValue);
     OnRelease();
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/track/current_player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/number_handler.h"
@@ -42,9 +42,9 @@ void EnemyBoss::SetUpBoss() {
     isKilled = false;
     isActive = false;
     CancelInvoke("OnBossFightEnd");
-    if (const GamePlayManager* flow = GamePlayManager::Instance()) {
-        maxHP = flow->levelValues.bossEnemyHealth;
-        attackDamage = flow->levelValues.bossEnemyDamage;
+    if (const LevelValues* values = flow::CurrentLevelValues()) {
+        maxHP = values->bossEnemyHealth;
+        attackDamage = values->bossEnemyDamage;
     }
     const PlayerData* saved = LocalDataManager::GetPlayerData();
     const double share = saved ? static_cast<double>(saved->bossHealth) : 1.0;
@@ -115,7 +115,7 @@ void EnemyBoss::BossDie() {
 }
 
 void EnemyBoss::OnBossFightEnd() {
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->EndBossFight();
+    flow::EndBossFight();
 }
 
 void EnemyBoss::ResetBoss() {

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/saturating.h"
 #include "game/track/coins/coin_spawner.h"
 #include "game/track/opponents/obstacle_hit_area.h"
@@ -20,14 +20,14 @@ ObstacleHitArea* Obstacle::GetManHitArea() {
 }
 
 int64_t Obstacle::HitPointsFor(ObstacleType type) {
-    const GamePlayManager* flow = GamePlayManager::Instance();
-    if (!flow) return 0;
+    const LevelValues* values = flow::CurrentLevelValues();
+    if (!values) return 0;
     switch (type) {
-        case ObstacleType::StaticObstacle: return flow->levelValues.propObsHealth;
-        case ObstacleType::SmallEnemyObs: return flow->levelValues.smallEnemyHealth;
-        case ObstacleType::BigEnemyObs: return flow->levelValues.mediumEnemyHealth;
+        case ObstacleType::StaticObstacle: return values->propObsHealth;
+        case ObstacleType::SmallEnemyObs: return values->smallEnemyHealth;
+        case ObstacleType::BigEnemyObs: return values->mediumEnemyHealth;
         // Half a prop's, through a 32-bit float as balanced.
-        case ObstacleType::TNTObstacle: return static_cast<int64_t>(static_cast<float>(flow->levelValues.propObsHealth) * 0.5f);
+        case ObstacleType::TNTObstacle: return static_cast<int64_t>(static_cast<float>(values->propObsHealth) * 0.5f);
         case ObstacleType::LevelBoss: break;
     }
     return 0;

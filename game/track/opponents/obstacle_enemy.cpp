@@ -9,7 +9,7 @@
 #include "engine/physics/physics.h"
 #include "engine/steering/seek_behaviour.h"
 #include "engine/steering/steering_context.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/track/current_player.h"
 #include "game/track/opponents/enemy_health_bar_ui.h"
 #include "game/track/opponents/enemy_simple_controller.h"
@@ -52,8 +52,8 @@ void ObstacleEnemy::OnSpawn(Platform* _thisPlatform) {
     isEnemyAlerted = false;
     isDieDrop = false;
     CancelInvoke("DieTimeOut");
-    const GamePlayManager* flow = GamePlayManager::Instance();
-    if (flow) attackDamage = thisType == ObstacleType::BigEnemyObs ? flow->levelValues.mediumEnemyDamage : flow->levelValues.smallEnemyDamage;
+    const LevelValues* values = flow::CurrentLevelValues();
+    if (values) attackDamage = thisType == ObstacleType::BigEnemyObs ? values->mediumEnemyDamage : values->smallEnemyDamage;
     if (SeekBehaviour* seek = playerSeek.Get()) seek->ClearTargets();
     if (SeekBehaviour* seek = obstacleSeek.Get()) seek->ClearTargets();
     // Back from the pool it would still lie in the death it died, and never strike again.

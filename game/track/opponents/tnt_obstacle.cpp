@@ -3,7 +3,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/saturating.h"
 #include "game/progress/local_data_manager.h"
@@ -27,8 +27,8 @@ float TNTObstacle::EffectAt(float d, float radius) {
 
 void TNTObstacle::OnObstacleKilled() {
     const Vector3 centre = GetPos();
-    if (GamePlayManager* flow = GamePlayManager::Instance()) flow->PlayExplosionAtPos(centre);
-    damage = GamePlayManager::ValueForLevel(GlobalClass::tntBaseDmg, GamePlayManager::CurrentLevel(), false);
+    flow::PlayExplosionAtPos(centre);
+    damage = flow::ValueForLevel(GlobalClass::tntBaseDmg, flow::CurrentLevel());
     Physics::SphereCastAll(centre, explosiveRadius, transform()->up(), hits_, kSweep, LayerMask(1u << ObstacleHitArea::kLayer));
     for (const RaycastHit& hit : hits_) {
         Collider* collider = hit.collider.Get();

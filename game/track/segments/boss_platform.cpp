@@ -1,7 +1,7 @@
 #include "game/track/segments/boss_platform.h"
 
 #include "engine/core/log.h"
-#include "game/core/game_play_manager.h"
+#include "game/core/flow_calls.h"
 #include "game/progress/local_data_manager.h"
 #include "game/track/pools/boss_pool.h"
 #include "game/track/opponents/enemy_boss.h"
@@ -11,8 +11,7 @@ namespace brakmoor {
 void BossPlatform::InitPlatform(Transform* prevEndPoint, float _obsChance) {
     Platform::InitPlatform(prevEndPoint, _obsChance);
     currBoss_ = {};
-    GamePlayManager* flow = GamePlayManager::Instance();
-    EnemyBoss* boss = flow ? flow->GetBoss() : nullptr;
+    EnemyBoss* boss = flow::GetBoss();
     if (!boss) return;
     currBoss_ = {boss->gameObject(), boss->thisPool, ObstacleType::LevelBoss};
     const Transform* spot = bossSpawnPos ? bossSpawnPos.Get() : transform();

@@ -1,7 +1,7 @@
 // The links screen from the shipped prefab: opening accepts input 0.1 s later, each
 // button does its one thing, and links leave through the app's URL opener.
 
-#include "game/services/cross_promotion_screen.h"
+#include "game/ui/cross_promotion_screen.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"

@@ -14,7 +14,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
 #include "game/services/audio_manager.h"
-#include "game/services/cross_promotion_screen.h"
+#include "game/ui/cross_promotion_screen.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/settings_screen.h"
 #include "game/ui/world_selection_screen.h"

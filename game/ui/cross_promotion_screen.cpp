@@ -1,4 +1,4 @@
-#include "game/services/cross_promotion_screen.h"
+#include "game/ui/cross_promotion_screen.h"
 
 #include "engine/core/log.h"
 #include "engine/platform/app.h"
