@@ -1,9 +1,10 @@
 #pragma once
 // The engine: owns the world, the clock, routines, delayed calls, scenes and the
 // plugged-in systems, and runs one frame at a time in a fixed order:
-//   fixed steps (FixedUpdate, systems' FixedStep, fixed-step routines)
+//   Start, fixed steps (FixedUpdate, systems' FixedStep, fixed-step routines),
 //   BeginFrame systems, Start, Update, routines, Invokes, Animate, LateUpdate,
-//   AfterLateUpdate, Render, end-of-frame routines, destroys, scene-load completion.
+//   AfterLateUpdate, Render, end-of-frame routines, destroys, scene-load completion,
+//   EndFrame systems.
 
 #include "engine/core/time.h"
 

@@ -93,7 +93,7 @@ void World::RunStarts() {
     }
 }
 
-// The three walks are written out so each is a plain virtual call per component.
+// The four walks (fixed, normal, paused and late updates) are written out so each is a plain virtual call per component.
 // A component made during a walk waits for its Start, at the head of the next frame.
 void World::RunUpdates() {
     ++walking_;

@@ -37,6 +37,11 @@ Vector3 Input::mousePosition() {
     return {position.x, position.y, 0.0f};
 }
 
+int Input::primaryFingerId() {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system ? system->primaryFingerId() : -1;
+}
+
 bool Input::GetKey(KeyCode key) {
     const InputSystem* system = InputSystem::TryInstance();
     return system && system->key(key);

@@ -1,5 +1,6 @@
 #pragma once
-// What game code reads, as static calls from anywhere: touches with phase and finger
+// All that game code reads of input, as static calls from anywhere (game/ never reads
+// InputSystem itself): touches with phase and finger
 // id, the primary pointer as mouse button 0, and keys. Everything reads the state the
 // frame began with; with no engine running all of it reads as nothing held.
 
@@ -22,6 +23,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pixels, origin bottom-left; z is 0. Keeps its last value after the pointer lifts.
     static Vector3 mousePosition();
+    // The finger id of the primary pointer while it is held (the mouse is 0), else -1.
+    static int primaryFingerId();
 
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);

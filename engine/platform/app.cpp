@@ -3,8 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/data/asset.h"
-
-#include <SDL.h>
+#include "engine/platform/sdl/sdl_screen_saver.h"
 
 #ifndef BRAKMOOR_VERSION
 #error "BRAKMOOR_VERSION comes from the CMake project version"
@@ -34,14 +33,9 @@ void App::SetSleepTimeout(int timeout) {
 }
 
 void App::ApplySleepTimeout() const {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     // SDL knows only "keep awake" or "let the system decide"; a number of seconds
     // leaves it to the system, which has its own timeout.
-    if (sleepTimeout_ == kNeverSleep) {
-        SDL_DisableScreenSaver();
-    } else {
-        SDL_EnableScreenSaver();
-    }
+    SdlKeepScreenAwake(sleepTimeout_ == kNeverSleep);
 }
 
 int App::AddUnloadUnusedAssetsHook(Hook hook) {

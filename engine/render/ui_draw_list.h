@@ -24,12 +24,12 @@
 //   Vertex colour is RGBA8, straight (not premultiplied) alpha. The fragment colour is
 //   vertexColour * texture(uv); a null texture means plain white (uv is then
 //   meaningless). Glyph atlases are white with the coverage in alpha. Blend with
-//   SRC_ALPHA, ONE_MINUS_SRC_ALPHA when DrawCommand::blend is true, else opaque.
+//   SRC_ALPHA, ONE_MINUS_SRC_ALPHA when UiDrawCommand::blend is true, else opaque.
 //   uv (0,0) is the first pixel row of Texture::pixels (the texture's top row as
 //   uploaded); the UI already picks v so that images show upright.
 //
 // Clipping
-//   DrawCommand::clip is a scissor rectangle in window pixels (origin bottom-left) and
+//   UiDrawCommand::clip is a scissor rectangle in window pixels (origin bottom-left) and
 //   applies to Screen lists only; clipEnabled false means no scissor.
 //
 // Order

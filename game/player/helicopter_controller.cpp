@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/input_system.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -139,11 +139,10 @@ void HelicopterController::Reset() {
 }
 
 bool HelicopterController::PointerIsAiming() const {
-    const InputSystem* input = InputSystem::TryInstance();
-    if (!input || !input->primaryHeld()) return false;
+    if (!Input::GetMouseButton(0)) return false;
     // A press that began on any UI element is the UI's, usable or greyed out; the
     // screen's flag covers its buttons as well.
-    if (EventSystem::IsPointerTaken(input->primaryFingerId())) return false;
+    if (EventSystem::IsPointerTaken(Input::primaryFingerId())) return false;
     const GamePlayScreen* screen = GamePlayScreen::Instance();
     return !(screen && screen->isButtonTouchDown);
 }
@@ -175,7 +174,7 @@ void HelicopterController::LateUpdate() {
             thisTrans->SetRotation(Math::Slerp(thisTrans->rotation(), Math::LookRotation(toPoint), kTurnRate * dt));
         }
         if (PointerIsAiming()) {
-            Aim(InputSystem::Instance().pointerPosition());
+            Aim(Vector2(Input::mousePosition()));
         } else if (ComfortSettings::AimAssist() && assist) {
             // A held finger wins; without one the assist aims where the bot would hold.
             if (const std::optional<Vector2> aimed = assist->Find()) Aim(*aimed);
