@@ -50,6 +50,8 @@ std::string AppUsage() {
            "                         and say where the run first leaves it\n"
            "  --window WxH           open the window at this size for this run (it is not\n"
            "                         remembered; default: the last size, else 540x960)\n"
+           "  --verbose              show every log line on the terminal, not only warnings\n"
+           "                         and errors (all of them always go to brakmoor.log)\n"
            "  --help                 show this text\n";
 }
 
@@ -82,6 +84,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
             }
             modeGiven = true;
             options.mode = mode;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--aim-assist") {

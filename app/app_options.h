@@ -14,6 +14,7 @@ struct AppOptions {
     AppMode mode = AppMode::Windowed;
     bool autoplay = false;
     bool aimAssist = false;  // turns the "Aim assist" switch on (saved, as in the settings)
+    bool verbose = false;  // every log line on stderr, not only warnings and errors
     bool help = false;
     bool checkData = false;
     std::string checkDataDir;  // empty: the asset root

@@ -267,5 +267,7 @@ int main(int argc, char** argv) {
         std::printf("%s", brakmoor::AppUsage().c_str());
         return 0;
     }
+    // The terminal shows what a player can act on; brakmoor.log keeps every line.
+    brakmoor::Log::SetStderrLevel(options->verbose ? brakmoor::LogLevel::Info : brakmoor::LogLevel::Warning);
     return brakmoor::Run(*options);
 }

@@ -13,6 +13,8 @@ pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+# The window's real size under X11, which SDL misreports without a window manager.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(BRAKMOOR_TESTS)
   find_package(GTest REQUIRED)
   # cpp-httplib (the tests' local HTTP server) is a compiled library whose headers need its defines.

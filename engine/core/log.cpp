@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct LogState {
     std::mutex mutex;  // lines may come from a worker (HTTP) thread; the game thread is the usual writer
     int file = -1;  // a raw descriptor: stdio could leave a line's end in its buffer
     bool echo = true;
+    LogLevel echoLeast = LogLevel::Info;
+    bool keepEarly = false;          // set with the stderr level: the caller opens a file later
+    bool fileEverOpened = false;
+    std::vector<std::string> early;  // lines before the first file, for it
     int nextSinkId = 1;
     std::vector<std::pair<int, Log::Sink>> sinks;
 };
@@ -49,6 +54,8 @@ void WriteWhole(int fd, std::string_view text) {
     }
 }
 
+constexpr size_t kEarlyLines = 64;
+
 }  // namespace
 
 void Log::Write(LogLevel level, const Object* context, std::string_view text) {
@@ -67,8 +74,12 @@ void Log::Write(LogLevel level, const Object* context, std::string_view text) {
     std::lock_guard lock(state.mutex);
     // Each line goes out whole, its newline included, in one write: a process ended
     // between two writes never runs its last line into the next process's first.
-    if (state.echo) WriteWhole(STDERR_FILENO, line);
-    if (state.file >= 0) WriteWhole(state.file, line);
+    if (state.echo && level >= state.echoLeast) WriteWhole(STDERR_FILENO, line);
+    if (state.file >= 0) {
+        WriteWhole(state.file, line);
+    } else if (state.keepEarly && !state.fileEverOpened && state.early.size() < kEarlyLines) {
+        state.early.push_back(line);
+    }
     line.pop_back();
     for (auto& [id, sink] : state.sinks) {
         sink(level, line);
@@ -84,7 +95,11 @@ bool Log::OpenFile(const std::string& path) {
     }
     if (path.empty()) return true;
     state.file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    return state.file >= 0;
+    if (state.file < 0) return false;
+    state.fileEverOpened = true;
+    for (const std::string& line : state.early) WriteWhole(state.file, line);
+    state.early = {};
+    return true;
 }
 
 void Log::CloseFile() { OpenFile({}); }
@@ -93,6 +108,13 @@ void Log::SetEchoToStderr(bool echo) {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
+}
+
+void Log::SetStderrLevel(LogLevel least) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.echoLeast = least;
+    state.keepEarly = true;
 }
 
 int Log::AddSink(Sink sink) {

@@ -49,6 +49,9 @@ public:
     static void CloseFile();
     // Silences stderr (tests that expect errors keep their output readable).
     static void SetEchoToStderr(bool echo);
+    // The least level echoed to stderr (Info: every line); the file and sinks get all.
+    // From this call on, the first lines written before a file opens are kept for it.
+    static void SetStderrLevel(LogLevel least);
 
     using Sink = std::function<void(LogLevel, std::string_view line)>;
     // Extra receivers of every formatted line; returns an id for RemoveSink.

@@ -1,6 +1,8 @@
 // SDL2 window or offscreen surface with an OpenGL ES 3.0 context (EGL underneath).
 // Does not support: several windows, HiDPI scaling beyond what SDL reports as drawable
-// size.
+// size. Under X11 the picture is laid out from the window's size as the X server has it:
+// without a window manager a fullscreen switch leaves the window as it was, while SDL
+// reports the screen's size from then on, even after fullscreen is left.
 #include "engine/render/display.h"
 
 #include "engine/core/log.h"
@@ -12,7 +14,11 @@
 #include "engine/render/png_writer.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +28,42 @@ namespace brakmoor {
 
 void KeepGlDriverMapped();  // sanitizer_support.cpp
 
+namespace {
+
+struct WindowSize {
+    int points[2] = {0, 0};  // what events are measured in
+    int pixels[2] = {0, 0};  // what is drawn into
+};
+
+WindowSize RealWindowSize(SDL_Window* window, int fallbackWidth, int fallbackHeight) {
+    WindowSize size{{fallbackWidth, fallbackHeight}, {fallbackWidth, fallbackHeight}};
+    SDL_GetWindowSize(window, &size.points[0], &size.points[1]);
+    SDL_GL_GetDrawableSize(window, &size.pixels[0], &size.pixels[1]);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        // X11 has no HiDPI points: events and pixels share the server's measure.
+        ::Window root;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth) &&
+            width > 0 && height > 0) {
+            const int w = static_cast<int>(width), h = static_cast<int>(height);
+            size = {{w, h}, {w, h}};
+        }
+    }
+#endif
+    return size;
+}
+
+}  // namespace
+
 struct Display::Native {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    // Measured once a pump (a round trip to the X server), after the switches applied.
+    WindowSize real;
 };
 
 std::thread Display::PreloadDriver() {
@@ -93,6 +132,7 @@ std::unique_ptr<Display> Display::Open(DisplayMode mode, int width, int height, 
     // Offscreen frames never wait for a vsync; windowed ones as the player chose.
     SDL_GL_SetSwapInterval(0);
     display->ApplyAppSwitches();
+    display->native_->real = RealWindowSize(display->native_->window, width, height);
     if (mode == DisplayMode::Windowed) display->KeepOnScreen();
 
     FrameTarget target;
@@ -129,8 +169,7 @@ Display::~Display() {
 }
 
 Display::Area Display::windowArea() const {
-    int drawableWidth = width_, drawableHeight = height_;
-    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+    const int drawableWidth = native_->real.pixels[0], drawableHeight = native_->real.pixels[1];
     if (drawableWidth <= 0 || drawableHeight <= 0) return {0, 0, width_, height_};
     // The largest box of the game's aspect that fits, centred; the rest are bars.
     const double scale = std::min(static_cast<double>(drawableWidth) / width_, static_cast<double>(drawableHeight) / height_);
@@ -144,9 +183,10 @@ Display::Area Display::windowArea() const {
 
 bool Display::PumpEvents() {
     ScreenMapping mapping;
-    SDL_GetWindowSize(native_->window, &mapping.windowWidth, &mapping.windowHeight);
-    int drawableWidth = mapping.windowWidth, drawableHeight = mapping.windowHeight;
-    SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+    const WindowSize& real = native_->real;
+    mapping.windowWidth = real.points[0];
+    mapping.windowHeight = real.points[1];
+    const int drawableWidth = real.pixels[0], drawableHeight = real.pixels[1];
     // Window points to drawable pixels (HiDPI), then into the letterboxed area.
     if (mapping.windowWidth > 0) mapping.toDrawableX = static_cast<double>(drawableWidth) / mapping.windowWidth;
     if (mapping.windowHeight > 0) mapping.toDrawableY = static_cast<double>(drawableHeight) / mapping.windowHeight;
@@ -160,6 +200,7 @@ bool Display::PumpEvents() {
     WindowChanges changes;
     if (!EventPump::Pump(mapping, &changes)) quit_ = true;
     ApplyAppSwitches();
+    native_->real = RealWindowSize(native_->window, width_, height_);
     if (mode_ == DisplayMode::Windowed) {
         if (changes.displayChanged) KeepOnScreen();
         if (changes.resized || changes.moved || changes.displayChanged) RecordPlacement();
@@ -188,8 +229,8 @@ void Display::RecordPlacement() {
     if (fullscreen_) return;
     const Uint32 flags = SDL_GetWindowFlags(native_->window);
     if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
-    int width = 0, height = 0, x = 0, y = 0;
-    SDL_GetWindowSize(native_->window, &width, &height);
+    const int width = native_->real.points[0], height = native_->real.points[1];
+    int x = 0, y = 0;
     SDL_GetWindowPosition(native_->window, &x, &y);
     if (!WindowPlacement::SaneSize(width, height)) return;
     placement_.width = width;
@@ -226,8 +267,7 @@ void Display::KeepOnScreen() {
 
 void Display::Present() {
     if (mode_ == DisplayMode::Windowed) {
-        int drawableWidth = width_, drawableHeight = height_;
-        SDL_GL_GetDrawableSize(native_->window, &drawableWidth, &drawableHeight);
+        const int drawableWidth = native_->real.pixels[0], drawableHeight = native_->real.pixels[1];
         const Area area = windowArea();
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);

@@ -43,9 +43,14 @@ void CrossPromotion::Start() {
     gameLink = GlobalClass::moreGamesAndroid;
     // The addresses are made here, so settings written after creation still count.
     const std::string base = WithoutTrailingSlash(serviceUrlOverride.empty() ? serviceUrl : serviceUrlOverride);
+    HideCrossPromo();
+    if (base.empty()) {
+        OnDebugLog("no promotion service is set (serviceUrl or --promo-url): no request is made");
+        settled_ = true;
+        return;
+    }
     baseURL = base + std::string(kPromoPath);
     imageURL = base + std::string(kUploadPath);
-    HideCrossPromo();
     StartRoutine(GetPromo());
 }
 

@@ -34,7 +34,8 @@ public:
     Ref<RawImage> gameImage;
     Ref<GameObject> parentObject;
 
-    // Settings from the start-up scene. The service's scheme and host, without a path.
+    // Settings from the start-up scene. The service's scheme and host, without a path;
+    // empty (the shipped default): no promotion is asked for.
     std::string serviceUrl;
     float connectTimeout = 5;    // seconds
     float requestTimeout = 10;   // seconds, whole transfer
@@ -63,7 +64,8 @@ public:
     // The panel's own close button.
     Button* backButton() const;
     const std::string& link() const { return gameLink; }
-    // The promotion request's address without the app's identifier (set at Start).
+    // The promotion request's address without the app's identifier (set at Start; empty
+    // when no service is set).
     const std::string& requestUrl() const { return baseURL; }
     // The promotion request and, after it, the picture's have ended.
     bool isSettled() const { return settled_; }

@@ -8,7 +8,8 @@ rm -rf "$data"; mkdir -p "$data"
 "$game" --headless --autoplay --data-dir "$data" --report "$data/report.json" >"$data/out.txt" 2>&1 &
 pid=$!
 waited=0
-until grep -q "memory at minute 1" "$data/out.txt" 2>/dev/null; do
+# The game's minute lines go to its log, not the terminal.
+until grep -q "memory at minute 1" "$data/brakmoor.log" 2>/dev/null; do
   sleep 0.2; waited=$((waited + 1))
   if [ "$waited" -gt 600 ]; then kill -KILL "$pid"; echo "the run never reached its first minute"; cat "$data/out.txt"; exit 1; fi
 done

@@ -10,6 +10,8 @@
 #include "engine/platform/window_placement.h"
 #include "engine/render/display.h"
 
+#include "tests/engine/render/x_window_size.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,27 @@ protected:
         event.window.windowID = SDL_GetWindowID(window);
         event.window.event = kind;
         SDL_PushEvent(&event);
+    }
+    // The window's size as the X server has it, whatever SDL believes.
+    void ServerSize(int& width, int& height) const { ASSERT_TRUE(XWindowSize(window, width, height)); }
+    // A click at a window point, as the game screen receives it.
+    Vector2 ClickAt(int x, int y) {
+        SeenInput seen;
+        EventPump::SetInputSink(&seen);
+        SDL_Event press{};
+        press.type = SDL_MOUSEBUTTONDOWN;
+        press.button.windowID = SDL_GetWindowID(window);
+        press.button.button = SDL_BUTTON_LEFT;
+        press.button.x = x;
+        press.button.y = y;
+        SDL_PushEvent(&press);
+        display->PumpEvents();
+        SDL_Event release = press;
+        release.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&release);
+        display->PumpEvents();
+        EventPump::SetInputSink(nullptr);
+        return seen.events.empty() ? Vector2(-1, -1) : seen.events.front().position;
     }
     std::unique_ptr<Display> display;
     SDL_Window* window = nullptr;
@@ -245,6 +268,46 @@ TEST_F(DesktopWindow, FocusLossPausesTheAppAndReturnResumesIt) {
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     display->PumpEvents();
     EXPECT_FALSE(App::Global().paused());
+}
+
+}  // namespace
+}  // namespace brakmoor
+
+namespace brakmoor {
+namespace {
+
+// Xvfb alone has no window manager: a fullscreen switch leaves the window as it was, while
+// SDL reports the screen's size from then on. The picture follows the window's real size
+// through every switch, and a click at its middle stays the game screen's middle.
+TEST_F(DesktopWindow, WithoutAWindowManagerEveryFullscreenSwitchKeepsThePictureInTheRealWindow) {
+    Open();
+    Engine engine;
+    for (const bool fullscreen : {true, false, true, false}) {
+        App::Global().SetFullscreen(fullscreen);
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "windowed");
+        ASSERT_TRUE(Settle([&] {
+            return display->fullscreen() == fullscreen &&
+                   ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) == fullscreen;
+        }));
+        int width = 0, height = 0;
+        ServerSize(width, height);
+        const Display::Area area = display->windowArea();
+        EXPECT_TRUE(area.width == width || area.height == height) << area.width << "x" << area.height;
+        EXPECT_LE(area.x + area.width, width);
+        EXPECT_LE(area.y + area.height, height);
+        EXPECT_NEAR(area.x, (width - area.width) / 2, 1);
+        EXPECT_NEAR(area.y, (height - area.height) / 2, 1);
+        const Vector2 middle = ClickAt(width / 2, height / 2);
+        EXPECT_NEAR(middle.x, 270, 2);
+        EXPECT_NEAR(middle.y, 480, 2);
+    }
+    // Leaving fullscreen records the window as it really is, not the screen's size.
+    int width = 0, height = 0;
+    ServerSize(width, height);
+    PushWindowEvent(SDL_WINDOWEVENT_MOVED);
+    EXPECT_TRUE(Settle([&] { return display->placement().width == width && display->placement().height == height; }))
+        << "recorded " << display->placement().width << "x" << display->placement().height << ", the window is "
+        << width << "x" << height;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/data/prefab_library.h"
 #include "engine/render/texture.h"
 #include "engine/platform/app.h"
+#include "engine/platform/http/http.h"
 #include "engine/platform/platform_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/raw_image.h"
@@ -226,17 +227,20 @@ TEST(CrossPromotionTls, SelfSignedServerIsRefusedThenAcceptedWithItsOwnCa) {
     EXPECT_EQ(panel.name->text(), "Tower Rush");
 }
 
-TEST(CrossPromotionShipped, TheStartUpPanelIsHiddenAndTheDefaultAddressHarmsNothing) {
+TEST(CrossPromotionShipped, WithNoServiceSetTheStartUpPanelAsksNothingAndSaysSoOnce) {
     GameHarness game({.scene = "startup"});
     PlatformLoop loop(game);
     CrossPromotion* promo = CrossPromotion::instance();
     ASSERT_NE(promo, nullptr);
     game.Step(1);
     EXPECT_FALSE(promo->isShown());
-    EXPECT_EQ(promo->requestUrl(), "http://127.0.0.1:9/api/v1/getpromo/");
-    ASSERT_GE(SettleSlowestFrame(game, *promo), 0);
+    EXPECT_TRUE(promo->isSettled());
+    EXPECT_EQ(promo->requestUrl(), "");
+    EXPECT_EQ(Http::Global().activeCount(), 0) << "no request is made";
+    game.Step(10);
     EXPECT_FALSE(promo->isShown());
-    EXPECT_EQ(game.log().Count("CrossPromo : "), 1);
+    EXPECT_EQ(game.log().Count("CrossPromo : "), 1) << Lines(game.log());
+    EXPECT_EQ(game.log().Count("CrossPromo : no promotion service is set"), 1);
 }
 
 TEST(CrossPromotionShipped, PromoUrlOverrideReplacesTheSceneAddress) {
