@@ -64,6 +64,7 @@ bool GlProgram::Build(const char* vertex, const char* fragment, std::string& err
     fog = glGetUniformLocation(id, "uFog");
     width = glGetUniformLocation(id, "uWidth");
     transform = glGetUniformLocation(id, "uTransform");
+    snow = glGetUniformLocation(id, "uSnow");
     glUseProgram(id);
     if (texture >= 0) glUniform1i(texture, 0);
     if (shadowMap >= 0) glUniform1i(shadowMap, 1);

@@ -13,7 +13,7 @@ struct GlProgram {
     GLint viewProjection = -1, shadowMatrix = -1, cameraPosition = -1, curve = -1;
     GLint color = -1, texture = -1, lightDirection = -1, lightColor = -1, ambient = -1;
     GLint shadowMap = -1, shadow = -1, softShadow = -1, fogColor = -1, fog = -1;
-    GLint width = -1, transform = -1;
+    GLint width = -1, transform = -1, snow = -1;
 
     // Compiles and links; false with error set (the info logs) when GL refuses.
     bool Build(const char* vertex, const char* fragment, std::string& error);

@@ -47,6 +47,7 @@ std::shared_ptr<Material> Material::Clone() const {
     copy->floats_ = floats_;
     copy->curve_[0] = curve_[0];
     copy->curve_[1] = curve_[1];
+    copy->snow_ = snow_;
     copy->curved_ = curved_;
     copy->fog_ = fog_;
     copy->doubleSided_ = doubleSided_;
@@ -72,6 +73,7 @@ float Material::GetFloat(std::string_view name) const {
 void Material::SetFloat(std::string_view name, float value) {
     if (name == "CurveX") curve_[0] = value;
     if (name == "CurveY") curve_[1] = value;
+    if (name == "Snow") snow_ = value;
     for (FloatProperty& property : floats_) {
         if (property.name == name) {
             property.value = value;
@@ -113,6 +115,7 @@ std::shared_ptr<Material> Material::Parse(const std::string& text, const std::st
     // The curve properties exist on every material, so the game's per-frame set finds them.
     material->floats_.push_back({"CurveX", 0});
     material->floats_.push_back({"CurveY", 0});
+    material->floats_.push_back({"Snow", 0});
     if (!document) {
         context.Error(jsonError.line, jsonError.message);
     } else if (!document->isObject()) {

@@ -12,7 +12,8 @@
 // The curved-world bend reads the float properties "CurveX" and "CurveY" (set by the
 // game every frame on the shared materials): a point d units ahead of the camera (along
 // +z) moves by (CurveX, -CurveY) * d * d / 1000, so positive CurveY bends the world down.
-// Materials with "curved": false never bend.
+// Materials with "curved": false never bend. "Snow" (0..1) whitens the lit shader's
+// faces that turn up, as snow lying on them.
 
 #include "engine/core/math.h"
 
@@ -75,6 +76,8 @@ public:
     // Shortcuts the renderer reads every draw.
     float curveX() const { return curve_[0]; }
     float curveY() const { return curve_[1]; }
+    // "Snow": 0..1 of the lit shader's white cover on faces turned up.
+    float snow() const { return snow_; }
 
 private:
     void Changed() { ++version_; }
@@ -89,6 +92,7 @@ private:
     };
     std::vector<FloatProperty> floats_;
     float curve_[2] = {0, 0};
+    float snow_ = 0;
     bool curved_ = true;
     bool fog_ = true;
     bool doubleSided_ = false;

@@ -527,6 +527,7 @@ void SceneRenderer::UseMaterial(const GlProgram*& current, const Material& mater
     const Color& c = material.color();
     glUniform4f(program.color, c.r, c.g, c.b, c.a);
     glUniform2f(program.curve, material.curved() ? material.curveX() : 0.0f, material.curved() ? material.curveY() : 0.0f);
+    glUniform1f(program.snow, material.snow());
     glUniform3f(program.shadow, lighting_.shadowStrength, lighting_.shadows && receiveShadows ? 1.0f : 0.0f,
                 0.75f / static_cast<float>(kShadowSize));
     glUniform3f(program.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fog && material.fog() ? 1.0f : 0.0f);

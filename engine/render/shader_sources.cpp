@@ -63,7 +63,8 @@ const char* const kLitFragment =
     "uniform vec3 uAmbient;\n"
     "uniform sampler2DShadow uShadowMap;\n"
     "uniform vec3 uShadow;\n"  // strength, on, texel size
-    "uniform float uSoftShadow;\n" BRAKMOOR_FOG
+    "uniform float uSoftShadow;\n"
+    "uniform float uSnow;\n" BRAKMOOR_FOG
     "out vec4 fragColor;\n"
     "float Lit() {\n"
     "    vec3 p = vShadow.xyz / vShadow.w;\n"
@@ -80,7 +81,10 @@ const char* const kLitFragment =
     "    if (!gl_FrontFacing) n = -n;\n"
     "    float facing = max(dot(n, -uLightDirection), 0.0);\n"
     "    float light = facing > 0.0 ? mix(1.0, Lit(), uShadow.x) : 1.0;\n"
-    "    vec3 color = base.rgb * (uAmbient + uLightColor * facing * light);\n"
+    "    vec3 lighting = uAmbient + uLightColor * facing * light;\n"
+    // Snow lies on what faces up: a world's palette covers its props without new meshes.
+    "    float cover = clamp(uSnow, 0.0, 1.0) * smoothstep(0.35, 0.8, n.y);\n"
+    "    vec3 color = mix(base.rgb, vec3(0.94, 0.97, 1.0), cover) * lighting;\n"
     "    fragColor = vec4(Fog(color), clamp(base.a, 0.0, 1.0));\n"
     "}\n";
 

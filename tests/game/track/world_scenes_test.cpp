@@ -1,7 +1,13 @@
 // The shipped worlds: the scene order, what level set-up needs in each, and looks a
-// player tells apart at a glance (sky, fog and ground at least ΔE 20 apart in CIELAB).
+// player tells apart at a glance (sky, fog and ground at least ΔE 20 apart in CIELAB;
+// each world's palette for the track's props and track-side dressing of its own).
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene_manager.h"
 #include "engine/data/json.h"
+#include "engine/data/prefab_library.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/data/read_text_file.h"
 #include "tests/support/game_harness.h"
 
@@ -9,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,6 +113,84 @@ TEST(WorldScenes, AnyTwoWorldsDifferInSkyFogAndGroundByAtLeastDeltaE20) {
             EXPECT_GE(DeltaE(a.ground, b.ground), 20) << "ground of worlds " << i + 1 << " and " << j + 1;
         }
     }
+}
+
+// What a world does to the track: its palette (the props' tint and the snow lying on
+// them) and the prefabs of its own track-side dressing.
+struct Dressing {
+    std::string tint;
+    double snow = 0;
+    std::set<std::string> roadside;
+};
+
+Dressing DressingOf(int world) {
+    const JsonValue scene = Read("scenes/world_" + std::to_string(world) + ".json");
+    Dressing dressing;
+    if (const JsonValue* tint = Field(Object(scene, "Palette"), "WorldPalette", "tint")) dressing.tint = tint->string();
+    if (const JsonValue* snow = Field(Object(scene, "Palette"), "WorldPalette", "snow")) dressing.snow = snow->number();
+    for (const JsonValue& object : scene.Find("objects")->items()) {
+        const JsonValue* prefab = object.Find("prefab");
+        if (!prefab || !prefab->string().starts_with("track/roadside/")) continue;
+        const JsonValue strip = Read("prefabs/" + prefab->string() + ".json");
+        for (const JsonValue& child : strip.Find("children")->items())
+            if (const JsonValue* placed = child.Find("prefab")) dressing.roadside.insert(placed->string());
+    }
+    return dressing;
+}
+
+TEST(WorldScenes, EachWorldDressesTheTrackItsOwnWay) {
+    std::array<Dressing, kWorlds> worlds;
+    for (int w = 1; w <= kWorlds; ++w) {
+        Dressing& dressing = worlds[static_cast<size_t>(w - 1)];
+        dressing = DressingOf(w);
+        ASSERT_EQ(dressing.tint.size(), 7u) << "world " << w << " has a palette";
+        EXPECT_GE(dressing.roadside.size(), 2u) << "world " << w << " has track-side dressing";
+    }
+    EXPECT_GE(worlds[2].snow, 0.5) << "snow lies on the snowfield's props";
+    for (int i = 0; i < kWorlds; ++i) {
+        if (i != 2) {
+            EXPECT_EQ(worlds[static_cast<size_t>(i)].snow, 0) << "no snow in world " << i + 1;
+        }
+        for (int j = i + 1; j < kWorlds; ++j) {
+            const Dressing& a = worlds[static_cast<size_t>(i)];
+            const Dressing& b = worlds[static_cast<size_t>(j)];
+            EXPECT_TRUE(a.snow != b.snow || DeltaE(a.tint, b.tint) >= 8)
+                << "palettes of worlds " << i + 1 << " and " << j + 1;
+            for (const std::string& prop : a.roadside)
+                EXPECT_FALSE(b.roadside.contains(prop)) << prop << " beside the track of worlds " << i + 1 << " and " << j + 1;
+        }
+    }
+    // The dusk world's props take dusk tones: darker and bluer than the meadow's.
+    EXPECT_LT(ToLab(worlds[3].tint).l, ToLab(worlds[0].tint).l - 15);
+    EXPECT_LT(ToLab(worlds[3].tint).b, ToLab(worlds[0].tint).b);
+}
+
+// Loading a world paints the shared props' material its way, so a switch repaints the
+// pooled track: snow in the snowfield, gone again in the ashlands, in dusk tones there.
+TEST(WorldScenes, ASwitchOfWorldRepaintsTheTracksProps) {
+    GameHarness game({.scene = "startup"});
+    std::vector<std::string> errors;
+    const GameObject* tree = game.engine().scenes().prefabs().Get("track/props/tree", errors);
+    ASSERT_NE(tree, nullptr);
+    GameObject* placed = Instantiate(*tree);
+    DontDestroyOnLoad(placed);  // as the pooled segments' props are
+    const MeshRenderer* renderer = placed->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const Material* material = renderer->sharedMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_TRUE(game.LoadScene("world_3"));
+    EXPECT_FLOAT_EQ(material->GetFloat("Snow"), static_cast<float>(DressingOf(3).snow));
+    ASSERT_TRUE(game.LoadScene("world_4"));
+    EXPECT_EQ(material->GetFloat("Snow"), 0.0f);
+    const Lab dusk = ToLab(DressingOf(4).tint);
+    const Color shown = material->color();
+    auto hex = [](float c) {
+        const char* digits = "0123456789abcdef";
+        const int v = static_cast<int>(std::lround(c * 255));
+        return std::string{digits[v / 16], digits[v % 16]};
+    };
+    const Lab painted = ToLab("#" + hex(shown.r) + hex(shown.g) + hex(shown.b));
+    EXPECT_NEAR(painted.l, dusk.l, 1.0);
 }
 
 class WorldScene : public testing::TestWithParam<int> {};
