@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kTextCapacity = 32;
 const Color kCritColor{1, 0, 0, 1};
 const Color kNormalColor{1, 1, 1, 1};
+const Color kDamageColor{1.0f, 0.22f, 0.18f, 1};
 
 }  // namespace
 
@@ -46,13 +47,17 @@ void BulletHitWinUI::UseGuiCamera() {
 void BulletHitWinUI::OnUIPoolCreate(BulletHitWinUIPool* pool) { _pool = pool; }
 
 void BulletHitWinUI::Init(std::string_view score, const Vector3& _targetPosition, bool isCrit) {
+    Begin('+', score, _targetPosition, isCrit ? kCritColor : kNormalColor);
+}
+
+void BulletHitWinUI::Begin(char sign, std::string_view score, const Vector3& where, const Color& color) {
     isVisible = true;
     // Made before the start-up scene's GUI camera woke, it finds the camera now.
     if (const Canvas* canvas = GetComponent<Canvas>(); canvas && !canvas->worldCamera()) UseGuiCamera();
-    text_.assign("+");
+    text_.assign(1, sign);
     text_.append(score);
-    targetPos = _targetPosition;
-    if (Text* label = creditText.Get()) label->SetColor(isCrit ? kCritColor : kNormalColor);
+    targetPos = where;
+    if (Text* label = creditText.Get()) label->SetColor(color);
     ShowLabels(true);
     localOffset.x = 0;
     localOffset.y = kStartHeight;
@@ -99,6 +104,18 @@ void BulletHitWinUI::ShowLabels(bool on) {
 void BulletHitWinUI::ShowHit(std::string_view score, const Vector3& where) {
     BulletHitWinUIPool* pool = BulletHitWinUIPool::instance();
     if (BulletHitWinUI* number = pool ? pool->GetInstance(Vector3(0.0f)) : nullptr) number->Init(score, where, false);
+}
+
+void BulletHitWinUI::ShowDamage(std::string_view damage, const Vector3& where) {
+    BulletHitWinUIPool* pool = BulletHitWinUIPool::instance();
+    if (BulletHitWinUI* number = pool ? pool->GetInstance(Vector3(0.0f)) : nullptr) {
+        number->Begin('-', damage, where, kDamageColor);
+    }
+}
+
+Color BulletHitWinUI::shownColor() const {
+    const Text* label = creditText.Get();
+    return label ? label->color() : Color::Clear();
 }
 
 void BulletHitWinUI::HideMeter() {

@@ -40,11 +40,15 @@ public:
     void HideMeter();
     // A number from the pool for a counted hit at a world point (nothing without a pool).
     static void ShowHit(std::string_view score, const Vector3& where);
+    // The soldier's own loss: "-" and the damage, in red, from the same pool.
+    static void ShowDamage(std::string_view damage, const Vector3& where);
 
     const std::string& shownText() const { return text_; }
+    Color shownColor() const;
     const Vector3& target() const { return targetPos; }
 
 private:
+    void Begin(char sign, std::string_view score, const Vector3& where, const Color& color);
     void ShowLabels(bool on);
     void UseGuiCamera();
 

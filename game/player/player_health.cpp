@@ -18,6 +18,7 @@
 #include "game/track/opponents/enemy_boss.h"
 #include "game/track/opponents/obstacle_enemy.h"
 #include "game/ui/game_play_screen.h"
+#include "game/ui/hit_feedback.h"
 #include "game/ui/screen_fade.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ void Player::ApplyDamage(int64_t damage) {
     if (!isActive || BossBeaten()) return;
     StartFlash();
     Trigger("Hit");
+    if (HitFeedback* feedback = HitFeedback::Instance()) feedback->OnSoldierHit(damage, transform()->position());
     hitPoints = Saturating::Sub(hitPoints, damage);
     if (hitPoints <= 0) Die();
     ShowHealth();

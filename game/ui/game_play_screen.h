@@ -87,6 +87,8 @@ public:
     void ButtonClick(Button* button) override;
 
     const std::string& coinsText() const;
+    // The coin amount's label, where collected coins fly to.
+    const Text* coinsLabel() const { return Coins.Get(); }
 
 private:
     void HideTutorial();

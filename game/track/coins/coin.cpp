@@ -9,6 +9,7 @@
 #include "game/track/segments/platform.h"
 #include "game/track/pools/platform_pool.h"
 #include "game/track/pools/coin_pool.h"
+#include "game/ui/coin_flight.h"
 
 #include <array>
 
@@ -76,6 +77,7 @@ void Coin::FixedUpdate() {
     self.SetPosition(Math::MoveTowards(self.position(), goal->position(), kFlySpeed * Time::fixedDeltaTime()));
     if (s >= kCollectSqrDistance) return;
     flow::OnGoldCollect(goldValue);
+    if (CoinFlight* flight = CoinFlight::Instance()) flight->Fly(self.position());
     OnRelease();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/track/opponents/enemy_boss.h"
 
+#include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "game/progress/number_handler.h"
 #include "game/track/opponents/enemy_boss_die_parts.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +118,46 @@ TEST_F(BossTest, EachAttackLandsTwoBlowsAndTheNextStartsOnlyAfterBoth) {
         for (int blow : blows) within += blow >= attackStarts[a] && blow < attackStarts[a + 1];
         EXPECT_EQ(within, 2) << "attack " << a;
         EXPECT_GE((attackStarts[a + 1] - attackStarts[a]) / 45.0f, boss->attackRate);
+    }
+}
+
+// Each blow is telegraphed: the striking fist is up, held high, for at least 0.3 s before
+// the blow lands (its swing down included), and the blows still land 0.55 s and 1.05 s
+// into the strike, on the frames they always did, so the fight's timing is what it was.
+TEST_F(BossTest, EveryBlowIsWoundUpForAtLeastAThirdOfASecondAndLandsWhenItDid) {
+    for (const char* prefab : kBosses) {
+        EnemyBoss* boss = MakeBoss(prefab);
+        ASSERT_NE(boss, nullptr);
+        boss->ActivateBoss(nullptr);
+        const Transform* arms[] = {boss->transform()->Find("Body/ArmR"), boss->transform()->Find("Body/ArmL")};
+        ASSERT_NE(arms[0], nullptr) << prefab;
+        ASSERT_NE(arms[1], nullptr) << prefab;
+        int start = -1;
+        std::vector<int> blows;
+        std::vector<std::array<bool, 2>> raised;  // per frame from the strike's start: each fist up
+        int64_t last = soldier->hitPoints;
+        for (int frame = 0; frame < 45 * 4 && blows.size() < 2; ++frame) {
+            game.Step(1);
+            if (start < 0 && boss->attackCount == 2) start = frame;
+            if (start < 0) continue;
+            // An arm hangs along its -y: a fist held up has that axis pointing up.
+            raised.push_back({-arms[0]->up().y > 0.7f, -arms[1]->up().y > 0.7f});
+            if (soldier->hitPoints != last) {
+                last = soldier->hitPoints;
+                blows.push_back(frame - start);
+            }
+        }
+        ASSERT_EQ(blows.size(), 2u) << prefab;
+        // Counted from the frame the strike starts on, as the clip's events always landed.
+        const int expected[] = {static_cast<int>(0.55f * 45), static_cast<int>(1.05f * 45)};
+        for (size_t b = 0; b < 2; ++b) {
+            EXPECT_NEAR(blows[b], expected[b], 1) << prefab << " blow " << b;
+            // Frames in a row with the fist up, back from the swing down (at most 5 frames).
+            int held = 0;
+            for (int f = blows[b] - 5; f >= 0 && raised[static_cast<size_t>(f)][b]; --f) ++held;
+            EXPECT_GE((held + 5) / 45.0f, 0.3f) << prefab << " blow " << b << ": up for " << held << " frames";
+        }
+        boss->ResetBoss();
     }
 }
 

@@ -1,0 +1,44 @@
+// The feedback of play takes nothing from the heap once each piece has shown once: the
+// soldier's red loss number (from the hit-number pool), the red edge, and the coins flying
+// to the counter (eight icons made with the scene, the oldest flight reused past them).
+
+#include "engine/core/transform.h"
+#include "game/core/game_play_manager.h"
+#include "game/player/player.h"
+#include "game/ui/coin_flight.h"
+#include "game/ui/hit_feedback.h"
+#include "tests/support/menu_start.h"
+#include "tests/support/counting_allocator.h"
+#include "tests/support/temp_data.h"
+
+#include <gtest/gtest.h>
+
+namespace brakmoor {
+namespace {
+
+TEST(FeedbackAllocations, HitsOnTheSoldierAndFlyingCoinsAllocateNothing) {
+    TempData data;
+    MenuStart start(data.root() + "/prefs.db");
+    ASSERT_TRUE(start.ReachMenu());
+    GamePlayManager* flow = GamePlayManager::Instance();
+    ASSERT_TRUE(start.game().StepUntil([&] { return flow->IsLevelReady(); }, 120));
+    HitFeedback* feedback = HitFeedback::Instance();
+    CoinFlight* flight = CoinFlight::Instance();
+    ASSERT_TRUE(feedback && flight);
+    const Vector3 at = flow->GetPlayer()->transform()->position();
+    auto play = [&] {
+        for (int i = 0; i < 12; ++i) {
+            feedback->OnSoldierHit(1234 + i, at);
+            flight->Fly(at + Vector3(0, 0.5f, static_cast<float>(i)));
+            start.game().Step(3);
+        }
+        start.game().Step(30);
+    };
+    play();  // every piece once
+    AllocationCount count;
+    play();
+    EXPECT_EQ(count.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace brakmoor
