@@ -125,20 +125,9 @@ TEST_P(WindowAspect, ResizingKeepsTheGameAspectWithBarsAndMapsTapsIntoIt) {
 
     // A click in the middle of the window is the middle of the game screen.
     Engine engine;
-    SeenInput seen;
-    EventPump::SetInputSink(&seen);
-    SDL_Event press{};
-    press.type = SDL_MOUSEBUTTONDOWN;
-    press.button.windowID = SDL_GetWindowID(window);
-    press.button.button = SDL_BUTTON_LEFT;
-    press.button.x = width / 2;
-    press.button.y = height / 2;
-    SDL_PushEvent(&press);
-    display->PumpEvents();
-    EventPump::SetInputSink(nullptr);
-    ASSERT_FALSE(seen.events.empty());
-    EXPECT_NEAR(seen.events.back().position.x, 270, 2);
-    EXPECT_NEAR(seen.events.back().position.y, 480, 2);
+    const Vector2 middle = ClickAt(width / 2, height / 2);
+    EXPECT_NEAR(middle.x, 270, 2);
+    EXPECT_NEAR(middle.y, 480, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowAspect,
