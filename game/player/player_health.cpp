@@ -10,6 +10,7 @@
 #include "game/core/flow_calls.h"
 #include "game/core/settings/global_class.h"
 #include "game/core/settings/saturating.h"
+#include "game/player/bullet_hit_win_ui.h"
 #include "game/player/health_gain.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/player.h"
@@ -90,7 +91,11 @@ void Player::ApplyDamage(int64_t damage) {
     if (!isActive || BossBeaten()) return;
     StartFlash();
     Trigger("Hit");
-    if (HitFeedback* feedback = HitFeedback::Instance()) feedback->OnSoldierHit(damage, transform()->position());
+    if (damage > 0) {
+        // His loss over his head, in red; the short text fits the string's own room.
+        BulletHitWinUI::ShowDamage(NumberHandler::GetString(damage), transform()->position() + Vector3(0, 2.2f, 0));
+    }
+    if (HitFeedback* feedback = HitFeedback::Instance()) feedback->OnSoldierHit(damage);
     hitPoints = Saturating::Sub(hitPoints, damage);
     if (hitPoints <= 0) Die();
     ShowHealth();

@@ -4,8 +4,6 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "game/core/settings/manager_instance.h"
-#include "game/player/bullet_hit_win_ui.h"
-#include "game/progress/number_handler.h"
 #include "game/ui/comfort_settings.h"
 
 #include <algorithm>
@@ -16,7 +14,6 @@ Ref<HitFeedback> HitFeedback::_instance;
 
 void HitFeedback::Awake() {
     _instance = this;
-    damageText_.reserve(32);
     SetEdge(0);
 }
 
@@ -26,11 +23,8 @@ void HitFeedback::OnDestroy() {
 
 HitFeedback* HitFeedback::Instance() { return FindManager(_instance); }
 
-void HitFeedback::OnSoldierHit(int64_t damage, const Vector3& feet) {
-    if (damage <= 0) return;
-    damageText_.assign(NumberHandler::GetString(damage));
-    BulletHitWinUI::ShowDamage(damageText_, feet + Vector3(0, numberHeight, 0));
-    if (ComfortSettings::ReducedMotion()) return;
+void HitFeedback::OnSoldierHit(int64_t damage) {
+    if (damage <= 0 || ComfortSettings::ReducedMotion()) return;
     edgeLeft_ = edgeSeconds;
     SetEdge(edgeAlpha);
 }

@@ -1,7 +1,6 @@
 #pragma once
-// What the player is shown when the soldier is hurt: his loss as a red number over him
-// (from the hit-number pool) and a short red edge round the screen that fades out. Under
-// reduced motion only the number shows, standing still as every hit number does.
+// The short red edge round the screen when the soldier is hurt, fading out; none under
+// reduced motion. (His loss shows as a red number over him, from the hit-number pool.)
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -19,14 +18,13 @@ public:
     Ref<CanvasGroup> edge;       // the red frame; hidden while its alpha is 0
     float edgeAlpha = 0.55f;     // at the hit
     float edgeSeconds = 0.35f;   // to fade out
-    float numberHeight = 2.2f;   // over his feet, world units
 
     void Awake() override;
     void OnDestroy() override;
     void Update() override;
 
     static HitFeedback* Instance();
-    void OnSoldierHit(int64_t damage, const Vector3& feet);
+    void OnSoldierHit(int64_t damage);
     bool edgeShown() const;
 
 private:
@@ -34,10 +32,8 @@ private:
 
     static Ref<HitFeedback> _instance;
     float edgeLeft_ = 0;
-    std::string damageText_;  // reused: a hit builds its text without the heap
 };
 
-BRAKMOOR_COMPONENT(HitFeedback, BRAKMOOR_FIELD(edge), BRAKMOOR_FIELD(edgeAlpha), BRAKMOOR_FIELD(edgeSeconds),
-                   BRAKMOOR_FIELD(numberHeight));
+BRAKMOOR_COMPONENT(HitFeedback, BRAKMOOR_FIELD(edge), BRAKMOOR_FIELD(edgeAlpha), BRAKMOOR_FIELD(edgeSeconds));
 
 }  // namespace brakmoor

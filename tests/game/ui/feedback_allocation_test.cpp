@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "game/core/game_play_manager.h"
 #include "game/player/player.h"
+#include "game/player/bullet_hit_win_ui.h"
 #include "game/ui/coin_flight.h"
 #include "game/ui/hit_feedback.h"
 #include "tests/support/menu_start.h"
@@ -28,7 +29,8 @@ TEST(FeedbackAllocations, HitsOnTheSoldierAndFlyingCoinsAllocateNothing) {
     const Vector3 at = flow->GetPlayer()->transform()->position();
     auto play = [&] {
         for (int i = 0; i < 12; ++i) {
-            feedback->OnSoldierHit(1234 + i, at);
+            feedback->OnSoldierHit(1234 + i);
+            BulletHitWinUI::ShowDamage("1.2K", at);
             flight->Fly(at + Vector3(0, 0.5f, static_cast<float>(i)));
             start.game().Step(3);
         }
