@@ -51,6 +51,11 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     return Backend().SphereCast(origin, radius, direction, maxDistance, mask, triggers, &hit, nullptr);
 }
 
+bool Physics::SphereSweep(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                          float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
+    return Backend().SphereCast(origin, radius, direction, maxDistance, mask, triggers, &hit, nullptr, true);
+}
+
 int Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction, std::vector<RaycastHit>& out,
                            float maxDistance, LayerMask mask, QueryTriggerInteraction triggers) {
     Backend().SphereCast(origin, radius, direction, maxDistance, mask, triggers, nullptr, &out);
@@ -79,5 +84,7 @@ void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) { return !Backend().settings().Collides(layerA, layerB); }
+
+LayerMask Physics::CollisionMask(int layer) { return Backend().settings().CollisionMask(layer); }
 
 }  // namespace brakmoor

@@ -50,6 +50,12 @@ public:
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, LayerMask mask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // A projectile's step: the first collider the sphere touches on its way, one it
+    // already overlaps at the start included (distance 0, the point nearest the centre on
+    // it), so a shot fired into something never passes through it.
+    static bool SphereSweep(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                            float maxDistance, LayerMask mask,
+                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static int SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
                              std::vector<RaycastHit>& out, float maxDistance = kInfinity,
                              LayerMask mask = kDefaultRaycastLayers,
@@ -65,6 +71,8 @@ public:
     static void SetQueriesHitTriggers(bool hit);
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
+    // The layers that layer collides with, as bits.
+    static LayerMask CollisionMask(int layer);
 };
 
 }  // namespace brakmoor

@@ -169,7 +169,8 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
                  QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all);
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, uint32_t mask,
-                    QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all);
+                    QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all,
+                    bool startOverlapHits = false);
     int OverlapSphere(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction triggers,
                       std::vector<Collider*>& out);
 

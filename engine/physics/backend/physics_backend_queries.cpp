@@ -185,7 +185,7 @@ bool PhysicsBackend::Raycast(const Vector3& origin, const Vector3& direction, fl
 
 bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                                 uint32_t mask, QueryTriggerInteraction triggers, RaycastHit* closest,
-                                std::vector<RaycastHit>* all) {
+                                std::vector<RaycastHit>* all, bool startOverlapHits) {
     if (all) all->clear();
     const float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f) ||
@@ -206,6 +206,14 @@ bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vecto
             const Primitive primitive = WorldPrimitive(record);
             RaycastHit hit;
             if (SphereOverlapsPrimitive(primitive, origin, radius)) {
+                if (startOverlapHits && !all) {
+                    if (found && best <= 0.0f) return;
+                    FillHit(hit, record, 0.0f, ClosestPointOnPrimitive(primitive, origin), -dir);
+                    best = 0.0f;
+                    *closest = hit;
+                    found = true;
+                    return;
+                }
                 // Already touching at the start: only the sweep-all form reports it.
                 if (!all) return;
                 FillHit(hit, record, 0.0f, Vector3(0.0f), -dir);

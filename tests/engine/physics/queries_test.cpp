@@ -219,6 +219,26 @@ TEST(Queries, SphereCastAllIncludesWhatOverlapsAtTheStart) {
     EXPECT_NEAR(hits[1].distance, 4.0f, 1e-4f);
 }
 
+TEST(Queries, SphereSweepTakesWhatItStartsInElseTheFirstTouch) {
+    GameHarness game;
+    BuildScene();
+    RaycastHit hit;
+    // Starting inside the box: the box at once, at the point nearest the centre.
+    ASSERT_TRUE(Physics::SphereSweep({0, 0, 10.5f}, 0.1f, {0, 0, 1}, hit, 1.0f, 1u << kTrack));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Box");
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.point, Vector3(0, 0, 10.5f));
+    // Outside it: the first touch along the way, as SphereCast finds it, or none short of it.
+    ASSERT_TRUE(Physics::SphereSweep({0, 0, 7.5f}, 0.1f, {0, 0, 1}, hit, 2.0f, 1u << kTrack));
+    EXPECT_NEAR(hit.distance, 1.4f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, 9.0f, 1e-4f);
+    EXPECT_FALSE(Physics::SphereSweep({0, 0, 7.5f}, 0.1f, {0, 0, 1}, hit, 1.0f, 1u << kTrack));
+    // A trigger it starts in counts only when triggers are asked for.
+    EXPECT_FALSE(Physics::SphereSweep({0, 0, 5}, 0.1f, {0, 0, 1}, hit, 0.5f, kAll, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::SphereSweep({0, 0, 5}, 0.1f, {0, 0, 1}, hit, 0.5f, kAll, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Volume");
+}
+
 TEST(Queries, OverlapSphereFindsTouchingColliders) {
     GameHarness game;
     BuildScene();
