@@ -20,6 +20,8 @@ void Counters(benchmark::State& state, const PlayStage& stage, int drawCalls) {
     state.counters["bullets"] = stage.bullets;
     state.counters["particles"] = stage.particles;
     state.counters["hitNumbers"] = stage.hitNumbers;
+    state.counters["physicsObjects"] = stage.physicsObjects;
+    state.counters["liveColliders"] = stage.liveColliders;
     // The game's own GPU memory (uploaded textures and meshes, the renderer's buffers and
     // shadow map), beside the process's resident memory that the software driver swells.
     const RenderStats& gpu = RenderRegistry::Instance().lastFrame;

@@ -8,6 +8,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_registry.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_play_manager.h"
@@ -223,6 +224,8 @@ void PlayStage::Count() {
         if (system->isActiveAndEnabled()) particles += system->particleCount();
     }
     hitNumbers = hitNumbersShown_;
+    physicsObjects = PhysicsWorld::Instance().objectsInWorld();
+    liveColliders = PhysicsWorld::Instance().liveColliders();
 }
 
 }  // namespace brakmoor::bench

@@ -31,6 +31,8 @@ public:
     RenderSystem& render() { return *render_; }
 
     int segments = 0, opponents = 0, bullets = 0, particles = 0, hitNumbers = 0;
+    // Bullet's objects in the physics world against the colliders in play.
+    int physicsObjects = 0, liveColliders = 0;
 
 private:
     void Step(int frames);

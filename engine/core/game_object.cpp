@@ -41,7 +41,9 @@ bool GameObject::isDestroyPending() const {
 
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "Layers are 0..31");
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    const int clamped = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    if (clamped != layer_ && transform_ && transform_->watched_) ++Transform::watchedChanges_;
+    layer_ = clamped;
 }
 
 void GameObject::SetActive(bool active) {
@@ -73,6 +75,7 @@ bool GameObject::MarkPlannedSubtreeDirty() {
         Transform& transform = *entries[i].transform;
         transform.dirty_ = true;
         ++transform.version_;
+        if (transform.watched_) ++Transform::watchedChanges_;
     }
     return true;
 }

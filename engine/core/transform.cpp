@@ -104,6 +104,7 @@ void Transform::MarkDirty() {
 void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     ++version_;
+    if (watched_) ++watchedChanges_;
     for (Transform* child : children_) child->MarkSubtreeDirty();
 }
 

@@ -68,6 +68,11 @@ public:
     // Grows with every pose change of this transform or an ancestor: cheap change tests
     // for physics and rendering.
     uint32_t version() const { return version_; }
+    // Pose and layer changes of watched transforms (the physics world watches those of
+    // its colliders and bodies), counted process-wide: a query finds nothing moved since
+    // the world was last brought up to date without a walk over it.
+    void Watch() { watched_ = true; }
+    static uint32_t watchedChanges() { return watchedChanges_; }
 
 private:
     friend class GameObject;
@@ -79,6 +84,7 @@ private:
     // First, next to the object pointer: marking a subtree dirty touches one line each.
     mutable bool dirty_ = true;
     bool planned_ = false;  // its object keeps an activation plan, which lists the subtree
+    bool watched_ = false;
     uint32_t version_ = 0;
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_{1, 0, 0, 0};
@@ -87,6 +93,7 @@ private:
     std::vector<Transform*, RecycledAllocator<Transform*>> children_;
     mutable Matrix4 world_{1.0f};
     mutable Quaternion worldRotation_{1, 0, 0, 0};
+    static inline uint32_t watchedChanges_ = 0;
 };
 
 }  // namespace brakmoor

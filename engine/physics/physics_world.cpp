@@ -29,5 +29,6 @@ PhysicsSettings& PhysicsWorld::settings() { return backend_->settings(); }
 
 int PhysicsWorld::manifoldCount() const { return backend_->ManifoldCount(); }
 int PhysicsWorld::objectsInWorld() const { return backend_->objectsInWorld(); }
+int PhysicsWorld::liveColliders() const { return static_cast<int>(backend_->liveColliderCount()); }
 
 }  // namespace brakmoor

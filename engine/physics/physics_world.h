@@ -27,9 +27,11 @@ public:
     PhysicsSettings& settings();
     // Contact manifolds after the last step, to compare a scene with the same one in Bullet.
     int manifoldCount() const;
-    // Bullet objects in the simulation (bodies and colliders of their own), switched-off
-    // ones included; for tests that check what pooling moves in and out.
+    // Bullet objects in the simulation (bodies and colliders of their own); switched-off
+    // ones are out of it. For tests and benchmarks that check what pooling leaves in.
     int objectsInWorld() const;
+    // Colliders in play (enabled, on active objects).
+    int liveColliders() const;
     PhysicsBackend& backend() { return *backend_; }
 
 private:

@@ -28,6 +28,18 @@ const bool installed = InstallBulletMemory();
 
 }  // namespace
 
+namespace {
+
+// A new block of the class that serves size, with its header, not taken from the lists.
+void* AllocateFresh(size_t size) {
+    const size_t granules = (size + kGranule - 1) / kGranule;
+    auto* raw = static_cast<unsigned char*>(::operator new(kHeader + granules * kGranule));
+    *reinterpret_cast<uint32_t*>(raw) = static_cast<uint32_t>(granules);
+    return raw;
+}
+
+}  // namespace
+
 void* AllocateBulletBlock(size_t size) {
     const size_t granules = (size + kGranule - 1) / kGranule;
     if (granules == 0 || granules >= kClasses) {
@@ -60,6 +72,13 @@ void FreeBulletBlock(void* block) {
     FreeLists()[granules] = free;
 }
 
+void ReserveBulletBlocks(size_t size, int alignment, int count) {
+    // What btAlignedAlloc asks of the installed allocator: room to align and a pointer back.
+    const size_t asked = size + sizeof(void*) + static_cast<size_t>(alignment - 1);
+    if ((asked + kGranule - 1) / kGranule >= kClasses) return;  // large blocks are never kept
+    for (int i = 0; i < count; ++i) FreeBulletBlock(static_cast<unsigned char*>(AllocateFresh(asked)) + kHeader);
+}
+
 bool InstallBulletMemory() {
     (void)installed;
     // Blocks of every size up front (about 570 KiB): Bullet grows its lists when a step
@@ -72,9 +91,7 @@ bool InstallBulletMemory() {
     for (size_t granules = 1; granules < kClasses; ++granules) {
         const int reserved = granules <= kSmallGranules ? kReservedSmall : kReservedLarge;
         for (int i = 0; i < reserved; ++i) {
-            auto* raw = static_cast<unsigned char*>(::operator new(kHeader + granules * kGranule));
-            *reinterpret_cast<uint32_t*>(raw) = static_cast<uint32_t>(granules);
-            FreeBulletBlock(raw + kHeader);
+            FreeBulletBlock(static_cast<unsigned char*>(AllocateFresh(granules * kGranule)) + kHeader);
         }
     }
     btAlignedAllocSetCustom(&AllocateBulletBlock, &FreeBulletBlock);

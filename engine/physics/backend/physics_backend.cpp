@@ -15,9 +15,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/backend/bullet_convert.h"
+#include "engine/physics/backend/bullet_memory.h"
 #include "engine/physics/backend/pair_filter.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,14 +130,13 @@ PhysicsBackend::~PhysicsBackend() {
     }
     for (auto& record : bodies_) {
         if (!record) continue;
-        if (record->owner) {
-            world_->removeRigidBody(&record->body);
-            record->owner->SetPhysicsSlot(-1);
-        }
+        if (record->inWorld) world_->removeRigidBody(&record->body);
+        if (record->owner) record->owner->SetPhysicsSlot(-1);
     }
 }
 
 void PhysicsBackend::ApplySettings() {
+    syncNeeded_ = true;
     CloseLiveHoles();
     world_->setGravity(ToBullet(settings_.gravity));
     for (BodyRecord* body : liveBodies_) {
@@ -171,13 +173,6 @@ BodyRecord* PhysicsBackend::FindBodyFor(const Collider& collider) const {
     return nullptr;
 }
 
-bool PhysicsBackend::HasBodyAbove(const Collider& collider) {
-    for (const Transform* t = collider.transform(); t; t = t->parent()) {
-        if (t->gameObject()->GetComponent<Rigidbody>()) return true;
-    }
-    return false;
-}
-
 Rigidbody* PhysicsBackend::AttachedBody(const Collider& collider) const {
     const ColliderRecord* record = Record(collider);
     if (record && record->live && record->body) return record->body->owner;
@@ -189,6 +184,7 @@ Rigidbody* PhysicsBackend::AttachedBody(const Collider& collider) const {
 // ---- colliders ----
 
 void PhysicsBackend::ColliderEnabled(Collider& collider) {
+    syncNeeded_ = true;
     ColliderRecord* record = Record(collider);
     if (!record) {
         uint32_t slot = 0;
@@ -205,6 +201,8 @@ void PhysicsBackend::ColliderEnabled(Collider& collider) {
         record->object.setUserPointer(record);
         record->object.setUserIndex(static_cast<int>(ObjectKind::Collider));
         collider.SetPhysicsSlot(static_cast<int>(slot));
+        collider.transform()->Watch();
+        RoomForRecord();
     }
     if (record->live) return;
     record->live = true;
@@ -219,19 +217,16 @@ void PhysicsBackend::ColliderEnabled(Collider& collider) {
 }
 
 void PhysicsBackend::ColliderDisabled(Collider& collider) {
+    syncNeeded_ = true;
     ColliderRecord* record = Record(collider);
     if (!record || !record->live) return;
-    // Switched off before any step bound it (a pool filling itself at load): a static
-    // collider or a trigger goes into the world now, so its first use in play allocates
-    // nothing. A solid collider under a body, even one switched off just before it (a
-    // pooled coin going back), is part of that body's shape and stays out of the world.
-    if (!record->objectInWorld && !record->body && !collider.gameObject()->isDestroying() &&
-        (record->isTrigger || !HasBodyAbove(collider))) {
-        Bind(*record);
-    }
     record->live = false;
     ++record->generation;
-    if (record->objectInWorld) RemovePairs(record->object);
+    if (record->objectInWorld) {
+        // Its pairs go with it.
+        world_->removeCollisionObject(&record->object);
+        record->objectInWorld = false;
+    }
     Unlink(*record);
     record->bindingDirty = true;
     if (record->liveIndex >= 0) {
@@ -262,6 +257,7 @@ void PhysicsBackend::ColliderDestroyed(Collider& collider) {
 }
 
 void PhysicsBackend::ColliderChanged(Collider& collider) {
+    syncNeeded_ = true;
     ColliderRecord* record = Record(collider);
     if (!record || !record->live) return;
     record->shapeDirty = true;
@@ -295,7 +291,6 @@ void PhysicsBackend::AddObject(btCollisionObject& object, ColliderRecord& record
         object.setWorldTransform(ColliderPoseFromTransform(record));
         world_->addCollisionObject(&object, -1, -1);
         record.objectInWorld = true;
-        RoomForCandidates();
     }
     // Static colliders sleep: they wake nothing, and their bounds are refreshed by the
     // sync when they move. Triggers riding a body stay awake so that Bullet tests them
@@ -303,9 +298,31 @@ void PhysicsBackend::AddObject(btCollisionObject& object, ColliderRecord& record
     object.forceActivationState(record.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
 
-void PhysicsBackend::RoomForCandidates() {
+namespace {
+
+template <class Array>
+void RoomFor(Array& array, int count) {
+    if (array.capacity() < count) array.reserve(std::max(count, array.capacity() * 2));
+}
+
+}  // namespace
+
+void PhysicsBackend::RoomForRecord() {
+    const int records = static_cast<int>(colliders_.size() + bodies_.size());
+    // Entering the broadphase takes a proxy and a leaf and an inner node of its tree.
+    ReserveBulletBlocks(sizeof(btDbvtProxy), 16, 1);
+    ReserveBulletBlocks(sizeof(btDbvtNode), 16, 2);
+    RoomFor(world_->getCollisionObjectArray(), records);
+    RoomFor(world_->getNonStaticRigidBodies(), static_cast<int>(bodies_.size()));
+    // The islands' union-find has an element per object in the world; sizing it keeps the room.
+    btUnionFind& islands = world_->getSimulationIslandManager()->getUnionFind();
+    if (islands.getNumElements() < records) {
+        const int now = islands.getNumElements();
+        islands.allocate(records);
+        islands.allocate(now);
+    }
     // A query's candidates are at most every object in the world.
-    const auto objects = static_cast<size_t>(world_->getNumCollisionObjects());
+    const auto objects = static_cast<size_t>(records);
     if (candidates_.capacity() < objects) candidates_.reserve(std::max(objects, candidates_.capacity() * 2));
 }
 
@@ -384,6 +401,7 @@ void PhysicsBackend::SyncCollider(ColliderRecord& record) {
 // ---- bodies ----
 
 void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
+    syncNeeded_ = true;
     BodyRecord* record = Record(rigidbody);
     if (!record) {
         uint32_t slot = 0;
@@ -406,9 +424,9 @@ void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
         body.setCollisionFlags(0);
         body.setCollisionShape(&record->empty);
         body.setMassProps(1.0f, btVector3(0.1f, 0.1f, 0.1f));
-        world_->addRigidBody(&body, -1, -1);
-        RoomForCandidates();
         rigidbody.SetPhysicsSlot(static_cast<int>(slot));
+        rigidbody.transform()->Watch();
+        RoomForRecord();
     }
     if (record->live) return;
     record->live = true;
@@ -418,6 +436,7 @@ void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
     const btTransform pose = TransformPose(*rigidbody.transform());
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
+    AddBodyToWorld(*record);
     body.clearForces();
     body.forceActivationState(ACTIVE_TAG);
     ApplyBodyProps(*record);
@@ -438,6 +457,7 @@ void PhysicsBackend::BodyEnabled(Rigidbody& rigidbody) {
 }
 
 void PhysicsBackend::BodyDisabled(Rigidbody& rigidbody) {
+    syncNeeded_ = true;
     BodyRecord* record = Record(rigidbody);
     if (!record || !record->live) return;
     record->live = false;
@@ -462,13 +482,33 @@ void PhysicsBackend::BodyDisabled(Rigidbody& rigidbody) {
     record->membersDirty = true;
     EraseValue(liveBodies_, record);
     bindingsDirty_ = true;
+    RemoveBodyFromWorld(*record);
+}
+
+void PhysicsBackend::AddBodyToWorld(BodyRecord& record) {
+    if (record.inWorld) return;
+    btRigidBody& body = record.body;
+    // Added as a moving body so that Bullet lists it among the moving ones (a kinematic
+    // body's zero mass marks it static); the kinematic switch then works both ways
+    // without adding it again.
+    const int flags = body.getCollisionFlags();
+    body.setCollisionFlags(flags & ~btCollisionObject::CF_STATIC_OBJECT);
+    world_->addRigidBody(&body, -1, -1);
+    body.setCollisionFlags(flags);
+    record.inWorld = true;
+}
+
+void PhysicsBackend::RemoveBodyFromWorld(BodyRecord& record) {
+    if (!record.inWorld) return;
+    world_->removeRigidBody(&record.body);
+    record.inWorld = false;
 }
 
 void PhysicsBackend::BodyDestroyed(Rigidbody& rigidbody) {
     BodyRecord* record = Record(rigidbody);
     if (!record) return;
     BodyDisabled(rigidbody);
-    world_->removeRigidBody(&record->body);
+    RemoveBodyFromWorld(*record);
     record->owner = nullptr;
     ++record->generation;
     rigidbody.SetPhysicsSlot(-1);
@@ -476,6 +516,7 @@ void PhysicsBackend::BodyDestroyed(Rigidbody& rigidbody) {
 }
 
 void PhysicsBackend::BodyChanged(Rigidbody& rigidbody) {
+    syncNeeded_ = true;
     BodyRecord* record = Record(rigidbody);
     if (record && record->live) ApplyBodyProps(*record);
 }
@@ -678,7 +719,13 @@ void PhysicsBackend::RefreshPairs(btCollisionObject& object) {
 
 // ---- step ----
 
+void PhysicsBackend::SyncForQuery() {
+    if (syncNeeded_ || liveHoles_ > 0 || bindingsDirty_ || Transform::watchedChanges() != syncedChanges_) Sync();
+}
+
 void PhysicsBackend::Sync() {
+    syncNeeded_ = false;
+    syncedChanges_ = Transform::watchedChanges();
     CloseLiveHoles();
     for (size_t i = 0; i < liveColliders_.size(); ++i) {
         ColliderRecord& record = *liveColliders_[i];

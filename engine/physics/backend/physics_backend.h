@@ -2,10 +2,11 @@
 // Bullet behind the physics components. Private to engine/physics: nothing outside the
 // module includes this header.
 //
-// Every collider and body has a record in slot tables. Records stay in Bullet while
-// their component lives, also while it is disabled or its object inactive (pooled
-// bullets and coins come and go without touching the heap); the pair filter and the
-// queries skip records that are not live. A record's generation grows whenever it
+// Every collider and body has a record in slot tables, kept while its component lives.
+// Only live records are in Bullet's world: a disabled one (a pooled object out of play)
+// leaves it and costs the step nothing, and comes back without touching the heap, as
+// the room its Bullet objects take is set aside when the record is made (at load for
+// pooled ones). A record's generation grows whenever it
 // leaves the simulation, so contact pairs of an earlier life never match a later one:
 // a collider that is deactivated or destroyed gets no OnTriggerExit (it left by going,
 // and gets a fresh enter when it comes back).
@@ -71,6 +72,7 @@ struct BodyRecord {
     bool membersDirty = true;
     bool propsDirty = true;
     bool kinematic = false;
+    bool inWorld = false;
     int slot = -1;
     btEmptyShape empty;
     btCompoundShape compound;
@@ -159,8 +161,10 @@ public:
     Vector3 AngularVelocity(const Rigidbody& body) const;
     bool IsSleeping(const Rigidbody& body) const;
 
-    // Brings Bullet up to date with components and transforms.
+    // Brings Bullet up to date with components and transforms. A query's sync does nothing
+    // when no watched transform moved and no component changed since the last one.
     void Sync();
+    void SyncForQuery();
     // One fixed step: sync, simulate, write back, gather and dispatch callbacks.
     void Step(float deltaTime);
     // Contact manifolds Bullet keeps after the last step (touching or near pairs).
@@ -199,8 +203,6 @@ private:
     ColliderRecord* Record(const Collider& collider) const;
     BodyRecord* Record(const Rigidbody& body) const;
     BodyRecord* FindBodyFor(const Collider& collider) const;
-    // A Rigidbody on the collider's object or above, live or not.
-    static bool HasBodyAbove(const Collider& collider);
 
     void Bind(ColliderRecord& record);
     void Unlink(ColliderRecord& record);
@@ -214,8 +216,11 @@ private:
     btTransform ColliderPoseFromTransform(const ColliderRecord& record) const;
     physics_detail::Primitive WorldPrimitive(const ColliderRecord& record) const;
     void AddObject(btCollisionObject& object, ColliderRecord& record);
-    // Room in the query candidates for every object in the world (grown at load, as objects come).
-    void RoomForCandidates();
+    void AddBodyToWorld(BodyRecord& body);
+    void RemoveBodyFromWorld(BodyRecord& body);
+    // Room for one more record's Bullet objects in the world and in the step's and the
+    // queries' lists, so every record may be in play at once without the heap.
+    void RoomForRecord();
     void RemovePairs(btCollisionObject& object);
     void RefreshPairs(btCollisionObject& object);
     void WriteBack();
@@ -264,6 +269,9 @@ private:
     void CloseLiveHoles();
     std::vector<BodyRecord*> liveBodies_;
     bool bindingsDirty_ = false;
+    // Set by every component change; with the watched-change count, what a sync must see.
+    bool syncNeeded_ = true;
+    uint32_t syncedChanges_ = 0;
 
     std::vector<physics_detail::TouchPair> current_;
     std::vector<physics_detail::TouchPair> previous_;

@@ -152,7 +152,7 @@ bool PhysicsBackend::Raycast(const Vector3& origin, const Vector3& direction, fl
     if (all) all->clear();
     const float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f)) return false;
-    Sync();
+    SyncForQuery();
     const Vector3 dir = direction / length;
     bool misses = false;
     const float reach = ClipToWorld(origin, dir, maxDistance, 0.0f, misses);
@@ -192,7 +192,7 @@ bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vecto
         !(radius >= 0.0f) || !std::isfinite(radius)) {
         return false;
     }
-    Sync();
+    SyncForQuery();
     const Vector3 dir = direction / length;
     bool misses = false;
     const float reach = ClipToWorld(origin, dir, maxDistance, radius, misses);
@@ -246,7 +246,7 @@ int PhysicsBackend::OverlapSphere(const Vector3& center, float radius, uint32_t 
                                   QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
     out.clear();
     if (!Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
-    Sync();
+    SyncForQuery();
     const btVector3 c = ToBullet(center);
     CollectCandidatesInBox(c - btVector3(radius, radius, radius), c + btVector3(radius, radius, radius));
     for (const btCollisionObject* object : candidates_) {
@@ -327,7 +327,7 @@ bool PhysicsBackend::SweepCapsule(const CapsuleCollider& self, const Vector3& po
                                   const Vector3& delta, SweepHit& hit) {
     const float length = glm::length(delta);
     if (!(length > 1e-7f) || !Finite(position) || !Finite(delta)) return false;
-    Sync();
+    SyncForQuery();
     btTransform from;
     btConvexShape* shape = PlaceQueryCapsule(self, position, rotation, from);
     btTransform to = from;
@@ -370,7 +370,7 @@ private:
 
 Vector3 PhysicsBackend::Depenetration(const CapsuleCollider& self, const Vector3& position, const Quaternion& rotation) {
     if (!Finite(position)) return Vector3(0.0f);
-    Sync();
+    SyncForQuery();
     btTransform pose;
     btConvexShape* shape = PlaceQueryCapsule(self, position, rotation, pose);
     queryObject_.setCollisionShape(shape);
@@ -405,7 +405,7 @@ void Circle(std::vector<DebugLine>& out, const Vector3& center, const Vector3& u
 }  // namespace
 
 void PhysicsBackend::CollectDebugLines(std::vector<DebugLine>& out) {
-    Sync();
+    SyncForQuery();
     for (const ColliderRecord* record : liveColliders_) {
         Color color{0.2f, 0.9f, 0.2f, 1.0f};
         if (record->isTrigger) {

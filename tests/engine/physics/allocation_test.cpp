@@ -140,8 +140,7 @@ TEST(PhysicsAllocations, SteadyPlayAllocatesNothing) {
 }
 
 // A pool fills itself by switching each new instance on and off within one frame; its
-// static colliders still go into the world then, so handing them out later allocates
-// nothing.
+// static colliders enter the world only when handed out, and that allocates nothing.
 TEST(PhysicsAllocations, StaticCollidersSwitchedOffBeforeTheirFirstStepCostNothingLater) {
     GameHarness game;
     std::vector<GameObject*> pooled;
@@ -154,6 +153,7 @@ TEST(PhysicsAllocations, StaticCollidersSwitchedOffBeforeTheirFirstStepCostNothi
         pooled.push_back(segment);
     }
     game.Step(2);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), 0) << "parked, nothing of them is stepped";
     // One hand-out first: Bullet's broadphase grows its scratch stack on its first use.
     pooled.front()->SetActive(true);
     game.Step(1);
@@ -163,6 +163,7 @@ TEST(PhysicsAllocations, StaticCollidersSwitchedOffBeforeTheirFirstStepCostNothi
         game.Step(1);
     }
     EXPECT_EQ(count.Stop(), 0);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), 2 * static_cast<int>(pooled.size()));
 }
 
 // A pooled coin: a trigger and a body on its root, a solid collider on a child that is
@@ -185,14 +186,16 @@ TEST(PhysicsAllocations, PooledBodiesWithAChildColliderComeAndGoWithoutAllocatin
         coins.push_back(coin);
     }
     game.Step(2);
-    // Pooling moves nothing into or out of Bullet's world: the fill put in what play needs.
-    const int filled = PhysicsWorld::Instance().objectsInWorld();
+    // Parked coins are out of Bullet's world; in play each is its body (the bounce sphere
+    // its shape) and its trigger riding it.
+    const int parked = PhysicsWorld::Instance().objectsInWorld();
+    EXPECT_EQ(parked, 1) << "the floor alone";
     for (GameObject* coin : coins) coin->SetActive(true);
     game.Step(3);
-    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), filled);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), parked + 2 * static_cast<int>(coins.size()));
     for (GameObject* coin : coins) coin->SetActive(false);
     game.Step(1);
-    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), filled);
+    EXPECT_EQ(PhysicsWorld::Instance().objectsInWorld(), parked);
 
     // Out in bursts of varying size, each coin for a varying while, as drops come and go.
     std::vector<int> outFor(coins.size(), 0);
