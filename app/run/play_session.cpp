@@ -42,13 +42,14 @@ double PlaySession::BeginFrame(double frameTime) {
 
 void PlaySession::EndFrame(double renderCpuMs) {
     const double frameMs = WallMs() - wallAtStart_;
-    const double simMs = ThreadCpuMs() - cpuAtStart_ - renderCpuMs;
+    const double workMs = ThreadCpuMs() - cpuAtStart_;
+    const double simMs = workMs - renderCpuMs;
     publisher_.Publish(*view_);
     if (bot_) bot_->Step(*view_);
     // What the frame, the view and the bot's touches cost, as one frame of play.
     const int64_t allocations = HeapCounter::allocations() - allocationsAtStart_;
     const int64_t driverAllocations = HeapCounter::driverAllocations() - driverAllocationsAtStart_;
-    report_.AddFrame(*view_, simMs, frameMs, allocations, engine_.time().time, driverAllocations);
+    report_.AddFrame(*view_, simMs, frameMs, workMs, allocations, engine_.time().time, driverAllocations);
     if (!options_.report.empty()) LogMemoryEveryMinute();
     // After the frame was counted: keeping a run's recording writes a file, outside play.
     if (options_.recorder) options_.recorder->EndFrame(*view_, Figures());

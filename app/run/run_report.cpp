@@ -26,12 +26,13 @@ double PeakRssMb() {
 
 }  // namespace
 
-void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, int64_t allocations,
+void RunReport::AddFrame(const PlayView& view, double simMs, double frameMs, double workMs, int64_t allocations,
                          double gameSeconds, int64_t driverAllocations) {
     ++tally_.frames;
     tally_.gameSeconds = gameSeconds;
     sim_.Add(simMs);
     frame_.Add(frameMs);
+    work_.Add(workMs);
     tally_.balance = view.balance;
     tally_.levelReached = view.level;
     if (!started_) {
@@ -85,6 +86,7 @@ std::string RunReport::ToJson() const {
         "  \"sim_ms_p50\": {:.3f},\n"
         "  \"sim_ms_p99\": {:.3f},\n"
         "  \"frame_ms_p99\": {:.3f},\n"
+        "  \"work_ms_p99\": {:.3f},\n"
         "  \"heap_allocs_per_play_frame\": {},\n"
         "  \"play_frames_counted\": {},\n"
         "  \"peak_heap_mb\": {:.3f},\n"
@@ -93,7 +95,7 @@ std::string RunReport::ToJson() const {
         "}}\n",
         seed_, tally_.frames, tally_.gameSeconds, tally_.levelsWon, tally_.levelReached, tally_.deaths,
         tally_.coinsCollected, tally_.coinsSpent, tally_.balance, tally_.upgradesBought, tally_.bossFightsWon,
-        sim_.Percentile(0.5), sim_.Percentile(0.99), frame_.Percentile(0.99), perFrame, tally_.playFrames,
+        sim_.Percentile(0.5), sim_.Percentile(0.99), frame_.Percentile(0.99), work_.Percentile(0.99), perFrame, tally_.playFrames,
         static_cast<double>(HeapCounter::peakBytes()) / kMegabyte, PeakRssMb(), SyncCountingVfs::syncs());
 }
 

@@ -6,6 +6,7 @@
 #include "bench/support/play_stage.h"
 #include "bench/support/frame_capture.h"
 #include "bench/support/raw_frame.h"
+#include "engine/render/render_quality.h"
 #include "engine/render/render_registry.h"
 
 #include <benchmark/benchmark.h>
@@ -30,19 +31,27 @@ void Counters(benchmark::State& state, const PlayStage& stage, int drawCalls) {
     state.counters["gpuBufferMB"] = static_cast<double>(gpu.gpuBufferBytes) / (1 << 20);
 }
 
-void BM_PlayFrameBusy(benchmark::State& state) {
+// shadows: the player's switch; off, the same frame draws no shadow map and samples none.
+void PlayFrameBusy(benchmark::State& state, bool shadows) {
     PlayStage stage;
     if (!stage.ok()) {
         state.SkipWithError(stage.error().c_str());
         return;
     }
+    RenderQuality::Instance().shadows = shadows;
     for (auto _ : state) {
         stage.render().Render();
         RenderSystem::Finish();
     }
     Counters(state, stage, stage.render().lastFrame().drawCalls);
+    state.counters["shadowDrawCalls"] = stage.render().lastFrame().shadowDrawCalls;
 }
+
+void BM_PlayFrameBusy(benchmark::State& state) { PlayFrameBusy(state, true); }
 BENCHMARK(BM_PlayFrameBusy)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayFrameBusyNoShadows(benchmark::State& state) { PlayFrameBusy(state, false); }
+BENCHMARK(BM_PlayFrameBusyNoShadows)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlayFrameBusyRawGL(benchmark::State& state) {
     PlayStage stage;

@@ -1,6 +1,7 @@
 // Query costs in the track scene: the helicopter's screen ray, the enemies' alert sweep
 // and a ray through Bullet's own ray test for comparison.
 
+#include "bench/physics/bench_assets.h"
 #include "bench/physics/track_scene.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
@@ -13,7 +14,9 @@ namespace brakmoor::bench {
 namespace {
 
 void BM_PhysicsRaycast(benchmark::State& state) {
-    Engine engine;
+    const std::string root = PhysicsAssetRootOrRefuse(state);
+    if (root.empty()) return;
+    Engine engine(EngineOptions{.assetRoot = root});
     EngineTrack track;
     track.Step();
     RaycastHit hit;
@@ -26,7 +29,9 @@ void BM_PhysicsRaycast(benchmark::State& state) {
 BENCHMARK(BM_PhysicsRaycast);
 
 void BM_PhysicsSphereCastAllAlert(benchmark::State& state) {
-    Engine engine;
+    const std::string root = PhysicsAssetRootOrRefuse(state);
+    if (root.empty()) return;
+    Engine engine(EngineOptions{.assetRoot = root});
     EngineTrack track;
     track.Step();
     std::vector<RaycastHit> hits;

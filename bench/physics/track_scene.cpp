@@ -80,6 +80,7 @@ struct EngineTrack::Parts {
     int hits = 0;
     int triggers = 0;
     int step = 0;
+    double manifoldSum = 0;
 };
 
 EngineTrack::EngineTrack() : parts_(std::make_unique<Parts>()) {
@@ -141,10 +142,14 @@ void EngineTrack::Step() {
         p.shots[b]->GetComponent<Rigidbody>()->SetVelocity(ShotVelocity(static_cast<int>(b)));
     }
     PhysicsWorld::Instance().FixedStep(kStep);
+    p.manifoldSum += PhysicsWorld::Instance().manifoldCount();
 }
 
 int EngineTrack::hits() const { return parts_->hits; }
 int EngineTrack::triggers() const { return parts_->triggers; }
+double EngineTrack::averageManifolds() const {
+    return parts_->step > 0 ? parts_->manifoldSum / parts_->step : 0.0;
+}
 
 // ---- raw Bullet ----
 
@@ -166,6 +171,8 @@ public:
         const auto* first = static_cast<const btCollisionObject*>(a->m_clientObject);
         const auto* second = static_cast<const btCollisionObject*>(b->m_clientObject);
         if (!settings_.Collides(first->getUserIndex(), second->getUserIndex())) return false;
+        // Parts of one body never meet (an enemy's capsule and the trigger riding it).
+        if (first->getUserPointer() == second->getUserPointer()) return false;
         const int f = first->getUserIndex2();
         const int g = second->getUserIndex2();
         // A body without solid colliders has nothing to touch (its triggers ride along).
@@ -178,17 +185,24 @@ private:
     const PhysicsSettings& settings_;
 };
 
-PhysicsSettings LoadSettings() {
-    PhysicsSettings settings;
-    std::string error;
-    settings.Load(BRAKMOOR_PHYSICS_BENCH_ASSETS, error);
-    return settings;
+// The engine's touch: a trigger pair overlapping, a solid pair within the contact offset
+// or pushed apart by the solver.
+constexpr float kContactOffset = 0.01f;
+
+bool Touches(const btManifoldPoint& point, bool trigger) {
+    return trigger ? point.getDistance() <= 0.0f
+                   : point.getDistance() <= kContactOffset || point.getAppliedImpulse() > 0.0f;
+}
+
+bool IsTrigger(const btCollisionObject* object) {
+    return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
 
 }  // namespace
 
 struct RawTrack::Parts {
-    PhysicsSettings settings = LoadSettings();
+    PhysicsSettings settings;
+    std::string error;
     RawFilter filter{settings};
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -204,7 +218,9 @@ struct RawTrack::Parts {
     std::vector<char> spent;
     std::vector<std::pair<btRigidBody*, btCollisionObject*>> pickups;
     int touching = 0;
+    int hits = 0;
     int step = 0;
+    double manifoldSum = 0;
 
     btCollisionShape* Shape(btCollisionShape* shape) {
         shapes.emplace_back(shape);
@@ -218,6 +234,7 @@ struct RawTrack::Parts {
                                   (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         object->setUserIndex(layer);
         object->setUserIndex2(trigger ? kTrigger : 0);
+        object->setUserPointer(object.get());
         world.addCollisionObject(object.get(), -1, -1);
         object->forceActivationState(ISLAND_SLEEPING);
         objects.push_back(std::move(object));
@@ -234,6 +251,7 @@ struct RawTrack::Parts {
         }
         body->setUserIndex(layer);
         body->setUserIndex2(kBody | (kinematic ? 0 : kDynamic));
+        body->setUserPointer(body.get());
         body->setSleepingThresholds(kSleepThreshold, kSleepThreshold);
         body->setDamping(0.0f, kAngularDamping);
         world.addRigidBody(body.get(), -1, -1);
@@ -242,8 +260,9 @@ struct RawTrack::Parts {
     }
 };
 
-RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
+RawTrack::RawTrack(const std::string& assetRoot) : parts_(std::make_unique<Parts>()) {
     Parts& p = *parts_;
+    if (!p.settings.Load(assetRoot, p.error)) return;
     p.world.setForceUpdateAllAabbs(false);
     p.world.setGravity(btVector3(p.settings.gravity.x, p.settings.gravity.y, p.settings.gravity.z));
     p.broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&p.filter);
@@ -262,6 +281,7 @@ RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
         p.enemies.push_back(p.Body(p.Shape(new btCapsuleShape(0.4f, 1.0f)), EnemyHome(e), 0.0f, true, 10));
         btCollisionObject* trigger = p.Static(p.Shape(new btSphereShape(1.5f)), EnemyHome(e), true, 10);
         trigger->setUserIndex2(kTrigger | kBody);
+        trigger->setUserPointer(p.enemies.back());
         trigger->forceActivationState(DISABLE_DEACTIVATION);
         p.enemyTriggers.push_back(trigger);
     }
@@ -282,6 +302,7 @@ RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
             btCollisionObject* pickup = p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
             p.pickups.emplace_back(coin, pickup);
             pickup->setUserIndex2(kTrigger | kBody | kDynamic);
+            pickup->setUserPointer(coin);
             pickup->forceActivationState(DISABLE_DEACTIVATION);
         } else if (c % 3 == 1) {
             // A kinematic body with only a trigger: the body has no shape of its own and
@@ -290,6 +311,7 @@ RawTrack::RawTrack() : parts_(std::make_unique<Parts>()) {
             coin->setUserIndex2(kBody | kShapeless);
             btCollisionObject* pickup = p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
             pickup->setUserIndex2(kTrigger | kBody);
+            pickup->setUserPointer(coin);
             pickup->forceActivationState(DISABLE_DEACTIVATION);
         } else {
             p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
@@ -330,20 +352,30 @@ void RawTrack::Step() {
         p.world.updateSingleAabb(pickup);
     }
     p.touching = 0;
+    p.manifoldSum += p.dispatcher.getNumManifolds();
     for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* manifold = p.dispatcher.getManifoldByIndexInternal(i);
+        const bool trigger = IsTrigger(manifold->getBody0()) || IsTrigger(manifold->getBody1());
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            if (manifold->getContactPoint(j).getDistance() > 0.01f) continue;
+            if (!Touches(manifold->getContactPoint(j), trigger)) continue;
             ++p.touching;
+            // A trigger it passes through tells the shot nothing, as in the engine.
+            if (trigger) break;
             for (size_t b = 0; b < p.shots.size(); ++b) {
-                if (manifold->getBody0() == p.shots[b] || manifold->getBody1() == p.shots[b]) p.spent[b] = 1;
+                if ((manifold->getBody0() == p.shots[b] || manifold->getBody1() == p.shots[b]) && !p.spent[b]) {
+                    p.spent[b] = 1;
+                    ++p.hits;
+                }
             }
             break;
         }
     }
 }
 
+const std::string& RawTrack::error() const { return parts_->error; }
 int RawTrack::touching() const { return parts_->touching; }
+int RawTrack::hits() const { return parts_->hits; }
+double RawTrack::averageManifolds() const { return parts_->step > 0 ? parts_->manifoldSum / parts_->step : 0.0; }
 int RawTrack::manifolds() const { return parts_->dispatcher.getNumManifolds(); }
 
 }  // namespace brakmoor::bench

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace brakmoor::bench {
@@ -32,6 +33,8 @@ public:
     void Step();
     int hits() const;
     int triggers() const;
+    // Contact manifolds after a step, averaged over every step so far.
+    double averageManifolds() const;
 
 private:
     struct Parts;
@@ -39,14 +42,22 @@ private:
 };
 
 // The same world in Bullet alone, with the same per-step work (kinematic moves,
-// re-firing, walking the manifolds for touching pairs).
+// re-firing, walking the manifolds for touching pairs) and the engine's pair rules: no
+// pair within one body (an enemy's capsule and its own trigger), triggers only with a
+// body, solids only with a moving side, and a shot spent only by a solid it touches
+// (within 0.01, or pushed on by the solver), as the engine tells a collision.
 class RawTrack {
 public:
-    RawTrack();
+    // assetRoot: the folder of physics.json, whose layers the world collides by.
+    explicit RawTrack(const std::string& assetRoot);
     ~RawTrack();
+    // Empty unless the settings could not be read.
+    const std::string& error() const;
     void Step();
     int touching() const;
     int manifolds() const;
+    int hits() const;
+    double averageManifolds() const;
 
 private:
     struct Parts;

@@ -26,7 +26,7 @@ namespace brakmoor {
 namespace {
 
 bool IsTimingOrMemory(const std::string& key) {
-    return key.starts_with("sim_ms") || key.starts_with("frame_ms") || key.starts_with("heap_") ||
+    return key.starts_with("sim_ms") || key.starts_with("frame_ms") || key.starts_with("work_ms") || key.starts_with("heap_") ||
            key.starts_with("peak_");
 }
 

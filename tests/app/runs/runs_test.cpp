@@ -23,7 +23,7 @@ constexpr int kFramesPerSecond = 45;
 const std::vector<std::string> kReportKeys = {
     "seed",         "frames",          "game_seconds",    "levels_won",  "level_reached",
     "deaths",       "coins_collected", "coins_spent",     "balance",     "upgrades_bought",
-    "boss_fights_won", "sim_ms_p50",   "sim_ms_p99",      "frame_ms_p99", "heap_allocs_per_play_frame",
+    "boss_fights_won", "sim_ms_p50",   "sim_ms_p99",      "frame_ms_p99", "work_ms_p99", "heap_allocs_per_play_frame",
     "play_frames_counted", "peak_heap_mb", "peak_rss_mb", "store_syncs"};
 
 std::vector<std::string> Args(const std::string& folder, std::vector<std::string> extra) {
@@ -55,6 +55,8 @@ TEST(Runs, TheReportHasExactlyItsKeysAndAddsUp) {
     EXPECT_EQ(report.number("balance"), StoredCoins(folder.root()));
     EXPECT_GT(report.number("sim_ms_p99"), 0);
     EXPECT_GE(report.number("sim_ms_p99"), report.number("sim_ms_p50"));
+    // The whole frame's work holds the simulation's.
+    EXPECT_GE(report.number("work_ms_p99"), report.number("sim_ms_p99"));
     EXPECT_GT(report.number("peak_heap_mb"), 0);
     EXPECT_GE(report.number("peak_rss_mb"), report.number("peak_heap_mb"));
     // No level won: no frames after one to count allocations over.
