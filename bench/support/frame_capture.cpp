@@ -103,10 +103,12 @@ void CaptureCasters(const Camera& main, Builder& builder, FrameContent& out) {
     for (Renderer* renderer : RenderRegistry::Instance().renderers) {
         if (renderer->kind() != RendererKind::Mesh || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
         if (!main.SeesLayer(renderer->gameObject()->layer())) continue;
-        const Mesh* mesh = static_cast<const MeshRenderer*>(renderer)->mesh();
+        const Mesh* full = static_cast<const MeshRenderer*>(renderer)->mesh();
         const Material* material = renderer->sharedMaterial();
-        if (!mesh || !material || mesh->triangles().empty()) continue;
+        if (!full || !material || full->triangles().empty()) continue;
         const Bounds bounds = renderer->worldBounds();
+        // As the engine: the mesh for the distance from the main camera.
+        const Mesh* mesh = &full->ForDistance(glm::length(bounds.center - lighting.bendOrigin));
         const Vector3 inLight = Vector3(lighting.lightView * Vector4(bounds.center, 1.0f));
         const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, lighting.bendOrigin);
         const float limit = lighting.shadowRadius + reach;
@@ -149,8 +151,11 @@ void CaptureView(const Camera& camera, Builder& builder, FrameContent& out) {
         Item item{renderer, material, nullptr, glm::dot(bounds.center - view.position, forward), renderer->receiveShadows};
         if (renderer->kind() == RendererKind::Mesh) {
             if (!frustum.Sees(bounds.center, reach)) continue;
-            item.mesh = static_cast<const MeshRenderer*>(renderer)->mesh();
-            if (!item.mesh || item.mesh->triangles().empty()) continue;
+            const Mesh* full = static_cast<const MeshRenderer*>(renderer)->mesh();
+            if (!full || full->triangles().empty()) continue;
+            const Camera* main = Camera::main();
+            const Vector3 eye = main ? main->transform()->position() : view.position;
+            item.mesh = &full->ForDistance(glm::length(bounds.center - eye));
         }
         (item.mesh && !material->transparent() ? opaque : transparent).push_back(item);
     }

@@ -115,6 +115,19 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {
     return nullptr;
 }
 
+std::shared_ptr<Mesh> Mesh::CoarsePrimitive(const std::string& name) {
+    if (name == "sphere") return Sphere(8, 5);
+    if (name == "capsule") return Capsule(8, 2);
+    if (name == "cylinder") return Cylinder(8);
+    if (name == "plane") return Plane(1);
+    return Primitive(name);
+}
+
+void Mesh::SetCoarse(std::shared_ptr<Mesh> coarse, float beyond) {
+    coarse_ = std::move(coarse);
+    coarseBeyond_ = beyond;
+}
+
 std::shared_ptr<Mesh> Mesh::Box() {
     Builder b;
     const float h = 0.5f;

@@ -45,6 +45,8 @@ public:
 
     // "box", "sphere", "capsule", "cylinder", "plane", "quad"; null for other names.
     static std::shared_ptr<Mesh> Primitive(const std::string& name);
+    // The same shape with few facets, for drawing far away.
+    static std::shared_ptr<Mesh> CoarsePrimitive(const std::string& name);
     static std::shared_ptr<Mesh> Box();
     static std::shared_ptr<Mesh> Sphere(int segments = 20, int rings = 12);
     static std::shared_ptr<Mesh> Capsule(int segments = 20, int rings = 6);
@@ -74,6 +76,15 @@ public:
     // Appends another mesh moved by the matrix, painted with colour.
     void Append(const Mesh& other, const Matrix4& transform, const Color& color);
 
+    // A cheaper mesh of the same shape, drawn instead of this one by cameras and the
+    // shadow pass beyond `beyond` units from the main camera.
+    void SetCoarse(std::shared_ptr<Mesh> coarse, float beyond);
+    const Mesh& ForDistance(float distance) const {
+        return coarse_ && distance > coarseBeyond_ ? *coarse_ : *this;
+    }
+    const Mesh* coarse() const { return coarse_.get(); }
+    float coarseBeyond() const { return coarseBeyond_; }
+
     const Bounds& bounds() const { return bounds_; }
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -99,6 +110,8 @@ private:
     mutable MeshGpuOwner* gpuOwner_ = nullptr;
     mutable uint32_t gpuHandle_ = 0;
     mutable uint32_t gpuVersion_ = 0;
+    std::shared_ptr<Mesh> coarse_;
+    float coarseBeyond_ = 0;
 };
 
 }  // namespace brakmoor

@@ -72,7 +72,15 @@ std::shared_ptr<Mesh> MeshFile::Parse(const std::string& text, const std::string
         errors.insert(errors.end(), context.errors().begin(), context.errors().end());
         return nullptr;
     }
+    float coarseBeyond = 0;
+    if (ReadOptional(*document, "coarseBeyond", coarseBeyond, context) &&
+        (!(coarseBeyond >= 0.0f) || !std::isfinite(coarseBeyond))) {
+        context.SetField("coarseBeyond");
+        context.Error(document->Find("coarseBeyond")->line(), "must be a distance of 0 or more");
+        context.SetField("");
+    }
     auto mesh = std::make_shared<Mesh>();
+    auto coarse = coarseBeyond > 0 ? std::make_shared<Mesh>() : nullptr;
     for (const JsonValue& part : parts->items()) {
         const JsonValue* name = part.isObject() ? part.Find("mesh") : nullptr;
         if (!name || !name->isString()) {
@@ -99,12 +107,17 @@ std::shared_ptr<Mesh> MeshFile::Parse(const std::string& text, const std::string
         const Matrix4 transform =
             glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), scale);
         mesh->Append(*primitive, transform, color);
+        if (coarse) coarse->Append(*Mesh::CoarsePrimitive(name->string()), transform, color);
     }
     if (context.failed()) {
         errors.insert(errors.end(), context.errors().begin(), context.errors().end());
         return nullptr;
     }
     mesh->SetName(file);
+    if (coarse) {
+        coarse->SetName(file + " (coarse)");
+        mesh->SetCoarse(std::move(coarse), coarseBeyond);
+    }
     return mesh;
 }
 

@@ -2,7 +2,9 @@
 // A mesh file (meshes/<name>.json) glues primitives into one mesh:
 //   {"parts": [{"mesh": "box", "position": [0, 1, 0], "rotation": [0, 45, 0],
 //               "scale": [1, 2, 1], "color": "#ffcc00"}, ...]}
-// Part colours become vertex colours, multiplied with the material colour.
+// Part colours become vertex colours, multiplied with the material colour. With
+// "coarseBeyond": d the file also builds the same parts with few facets, drawn instead
+// beyond d units from the main camera (trees and bushes along the track).
 
 #include "engine/render/mesh.h"
 

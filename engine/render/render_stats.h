@@ -10,6 +10,7 @@ struct RenderStats {
     int renderersDrawn = 0;   // mesh renderers that passed culling, per camera
     int renderersCulled = 0;
     int instances = 0;        // mesh instances drawn (batched draws hold several)
+    long long triangles = 0;  // triangles of every mesh draw, shadow pass included
     int cameras = 0;
     int uiCommands = 0;
     float renderScale = 1.0f;  // the cameras' picture against the game screen

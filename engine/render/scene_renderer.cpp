@@ -205,6 +205,7 @@ bool SceneRenderer::UseScaledTarget(float scale) {
 void SceneRenderer::DrawElements(GLsizei count, GLsizei instances) {
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, instances);
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<long long>(count / 3) * instances;
 }
 
 void SceneRenderer::Render() {
@@ -342,10 +343,12 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
         if (renderer->kind() != RendererKind::Mesh || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
         if (!main.SeesLayer(renderer->gameObject()->layer())) continue;
         const auto* meshRenderer = static_cast<const MeshRenderer*>(renderer);
-        const Mesh* mesh = meshRenderer->mesh();
+        const Mesh* full = meshRenderer->mesh();
         const Material* material = renderer->sharedMaterial();
-        if (!mesh || !material || mesh->triangles().empty()) continue;
+        if (!full || !material || full->triangles().empty()) continue;
         const Bounds bounds = renderer->worldBounds();
+        // The same mesh as the camera draws, so a far tree's shadow is its own.
+        const Mesh* mesh = &full->ForDistance(glm::length(bounds.center - lighting_.bendOrigin));
         const Vector3 inLight = Vector3(view * Vector4(bounds.center, 1.0f));
         const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, lighting_.bendOrigin);
         if (std::abs(inLight.x - lightCenter.x) > radius + reach || std::abs(inLight.y - lightCenter.y) > radius + reach) {
@@ -464,9 +467,11 @@ void SceneRenderer::CollectVisible(const Camera& camera) {
                 ++stats_.renderersCulled;
                 continue;
             }
-            const Mesh* mesh = static_cast<const MeshRenderer*>(renderer)->mesh();
-            if (!mesh || mesh->triangles().empty()) continue;
-            item.mesh = &resources_->Prepare(*mesh);
+            const Mesh* full = static_cast<const MeshRenderer*>(renderer)->mesh();
+            if (!full || full->triangles().empty()) continue;
+            const Camera* main = Camera::main();
+            const Vector3 eye = main ? main->transform()->position() : cameraPosition_;
+            item.mesh = &resources_->Prepare(full->ForDistance(glm::length(bounds.center - eye)));
             item.model = renderer->transform()->localToWorldMatrix();
             ++stats_.renderersDrawn;
             (material->transparent() ? transparent_ : opaque_).push_back(item);

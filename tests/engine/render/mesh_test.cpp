@@ -108,6 +108,26 @@ TEST(MeshFile, ComposesPartsWithTheirColours) {
     EXPECT_EQ(mesh->colors().back(), Color::White());
 }
 
+TEST(MeshFile, BuildsAFewFacetedCopyDrawnBeyondItsDistance) {
+    std::vector<std::string> errors;
+    auto mesh = MeshFile::Parse(R"({"coarseBeyond": 30, "parts": [
+        {"mesh": "cylinder", "scale": [0.2, 1, 0.2]},
+        {"mesh": "sphere", "position": [0, 2, 0], "scale": [2, 2, 2]}]})",
+                                "meshes/tree.json", errors);
+    ASSERT_NE(mesh, nullptr) << (errors.empty() ? "" : errors.front());
+    ASSERT_NE(mesh->coarse(), nullptr);
+    EXPECT_LT(mesh->coarse()->triangles().size() * 4, mesh->triangles().size());
+    // The same outline: a tree far off keeps its height and width.
+    EXPECT_NEAR(mesh->coarse()->bounds().max().y, mesh->bounds().max().y, 0.05f);
+    EXPECT_NEAR(mesh->coarse()->bounds().extents.x, mesh->bounds().extents.x, 0.05f);
+    EXPECT_EQ(&mesh->ForDistance(29.9f), mesh.get());
+    EXPECT_EQ(&mesh->ForDistance(30.1f), mesh->coarse());
+    auto plain = MeshFile::Parse(R"({"parts": [{"mesh": "sphere"}]})", "meshes/ball.json", errors);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->coarse(), nullptr);
+    EXPECT_EQ(&plain->ForDistance(1e6f), plain.get());
+}
+
 struct BadFile {
     const char* text;
     const char* expected;
@@ -127,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadMeshFile,
                                            BadFile{"{\"parts\": [{\"mesh\": \"teapot\"}]}", "unknown primitive"},
                                            BadFile{"{\"parts\": [{\"mesh\": \"box\", \"scale\": \"big\"}]}", "scale"},
                                            BadFile{"{\"parts\": [{\"mesh\": \"box\", \"scale\": [1e30, 1, 1]}]}", "within"},
-                                           BadFile{"{\"parts\": [", ""}));
+                                           BadFile{"{\"parts\": [", ""},
+                                           BadFile{"{\"coarseBeyond\": -1, \"parts\": [{\"mesh\": \"box\"}]}", "coarseBeyond"},
+                                           BadFile{"{\"coarseBeyond\": \"far\", \"parts\": [{\"mesh\": \"box\"}]}", "coarseBeyond"}));
 
 TEST(MeshFile, RefusesMorePartsThanItMayHold) {
     std::string text = "{\"parts\": [";

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/highlight_effect.h"
+#include "engine/render/mesh_file.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/render_quality.h"
@@ -91,6 +92,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ShadowCase{"ShadowsOnly", ShadowCastingMode::ShadowsOnly, true, true, false},
                       ShadowCase{"GroundReceivesNone", ShadowCastingMode::On, false, false, true}),
     [](const ::testing::TestParamInfo<ShadowCase>& param) { return std::string(param.param.name); });
+
+// A mesh file's few-faceted copy is what a camera draws once the mesh lies beyond its
+// distance from the main camera, and the full mesh again when it comes back.
+TEST_F(PixelProbe, AFarMeshDrawsItsCoarseCopy) {
+    AddCamera({0, 2, -10}, {0, 1, 0});
+    AddSettings();
+    RenderQuality::Instance().shadows = false;
+    std::vector<std::string> errors;
+    auto tree = MeshFile::Parse(R"({"coarseBeyond": 30, "parts": [{"mesh": "sphere", "scale": [3, 3, 3]}]})",
+                                "meshes/tree.json", errors);
+    ASSERT_NE(tree, nullptr);
+    MeshRenderer* shape = AddShape("box", {0, 1, 0}, {1, 1, 1}, MakeMaterial(Color::White()));
+    shape->SetMesh(tree);
+    const auto full = static_cast<long long>(tree->triangles().size() / 3);
+    const auto coarse = static_cast<long long>(tree->coarse()->triangles().size() / 3);
+    Draw();
+    EXPECT_EQ(frame.stats().triangles, full);
+    shape->transform()->SetPosition({0, 1, 40});
+    Draw();
+    EXPECT_EQ(frame.stats().renderersDrawn, 1);
+    EXPECT_EQ(frame.stats().triangles, coarse);
+    shape->transform()->SetPosition({0, 1, 10});
+    Draw();
+    EXPECT_EQ(frame.stats().triangles, full);
+}
 
 // The quality switches act on the next frame: no shadow pass (fewer draw calls, no
 // shadow on the ground), and a smaller picture scaled up to the full frame.
