@@ -108,6 +108,11 @@ void* AccessField(Component* component) {
     return &(static_cast<typename Traits::Class*>(component)->*Field);
 }
 
+template <auto Field>
+int64_t ReadCountField(Component* component) {
+    return static_cast<int64_t>(*static_cast<const typename MemberPointer<decltype(Field)>::Field*>(AccessField<Field>(component)));
+}
+
 template <auto Array, size_t Index, auto Member>
 void* AccessElementField(Component* component) {
     using Traits = MemberPointer<decltype(Array)>;
@@ -156,6 +161,20 @@ public:
         return *this;
     }
 
+    // An integer count that data must keep within [minCount, maxCount]; the loader refuses
+    // the file otherwise, and one test walks every count the registry holds.
+    template <auto Member>
+    TypeBuilder& Count(std::string_view name, int64_t minCount, int64_t maxCount) {
+        using FieldType = typename reflect_detail::MemberPointer<decltype(Member)>::Field;
+        static_assert(std::is_integral_v<FieldType>, "a count is an integer field");
+        Field<Member>(name);
+        FieldInfo& field = info_.ownFields_.back();
+        field.readCount = &reflect_detail::ReadCountField<Member>;
+        field.minCount = minCount;
+        field.maxCount = maxCount;
+        return *this;
+    }
+
     // A member of one element of an array field, under a data name of its own.
     template <auto Array, size_t Index, auto Member>
     TypeBuilder& ElementField(std::string_view name) {
@@ -191,10 +210,14 @@ private:
 // Registration entries, used inside BRAKMOOR_COMPONENT:
 //   BRAKMOOR_FIELD(pullSpeed)            a data field under its own name
 //   BRAKMOOR_FIELD_AS(fillAmount, fill_) a private member under the name data uses
+//   BRAKMOOR_COUNT(_initialCount, 0, 512) an integer count and the range data keeps to
 //   BRAKMOOR_METHOD(OnPoolCreate)        a method callable by name (messages, events)
 //   BRAKMOOR_BASE(Collider)              inherit the parent's fields and methods
 #define BRAKMOOR_FIELD(name) brakmoorBuilder.template Field<&BrakmoorSelf::name>(#name)
 #define BRAKMOOR_FIELD_AS(key, member) brakmoorBuilder.template Field<&BrakmoorSelf::member>(#key)
+// A count field with its documented range: BRAKMOOR_COUNT(_initialCount, 0, 512).
+#define BRAKMOOR_COUNT(name, minCount, maxCount) \
+    brakmoorBuilder.template Count<&BrakmoorSelf::name>(#name, minCount, maxCount)
 // Numbered data names over one array of records: BRAKMOOR_FIELD_ELEMENT(maxUpgrade1, tracks, 0, maxUpgrade).
 #define BRAKMOOR_FIELD_ELEMENT(key, array, index, member)                                                   \
     brakmoorBuilder.template ElementField<&BrakmoorSelf::array, index,                                      \

@@ -31,6 +31,13 @@ struct FieldInfo {
     std::string name;
     const FieldCodec* codec = nullptr;
     void* (*access)(Component*) = nullptr;
+    // A count (of things made, reserved or laid) has a range data must keep to.
+    int64_t (*readCount)(Component*) = nullptr;
+    int64_t minCount = 0;
+    int64_t maxCount = 0;
+
+    bool counted() const { return readCount != nullptr; }
+    int64_t ReadCount(Component* component) const { return readCount(component); }
 };
 
 enum class MethodResult { Called, WrongArgument };

@@ -24,6 +24,10 @@ std::vector<DataCheck::TreeCheck>& TreeChecks() {
     static std::vector<DataCheck::TreeCheck> checks;
     return checks;
 }
+std::vector<DataCheck::TreeCheck>& StartChecks() {
+    static std::vector<DataCheck::TreeCheck> checks;
+    return checks;
+}
 
 const DataCheck::Validator* ValidatorFor(const std::string& file) {
     const std::string folder = file.substr(0, file.find('/'));
@@ -61,11 +65,14 @@ void DataCheck::RegisterValidator(std::string folder, Validator validator) {
 
 void DataCheck::RegisterTreeCheck(TreeCheck check) { TreeChecks().push_back(std::move(check)); }
 
+void DataCheck::RegisterStartCheck(TreeCheck check) { StartChecks().push_back(std::move(check)); }
+
 std::vector<std::string> DataCheck::CheckSettings(const std::string& root) {
     std::vector<std::string> errors;
     for (const auto& [name, validator] : Validators()) {
         if (name.ends_with(".json")) CheckOther(root, name, errors);
     }
+    for (const TreeCheck& check : StartChecks()) check(root, errors);
     return errors;
 }
 

@@ -20,11 +20,13 @@ public:
     // after every file was checked on its own.
     using TreeCheck = std::function<void(const std::string& root, std::vector<std::string>& errors)>;
     static void RegisterTreeCheck(TreeCheck check);
+    // A tree check the game also runs at start, for data it would hang or loop on.
+    static void RegisterStartCheck(TreeCheck check);
 
     // Every error in every file under root, each once; needs a running engine.
     static std::vector<std::string> Run(const std::string& root);
-    // The errors of the settings files at root's top (physics.json), which the game reads
-    // at start: it refuses to start on what the check refuses.
+    // The errors of the settings files at root's top (physics.json) and of the start
+    // checks, which the game runs at start: it refuses to start on what they refuse.
     static std::vector<std::string> CheckSettings(const std::string& root);
 };
 

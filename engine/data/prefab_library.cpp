@@ -149,8 +149,48 @@ public:
     }
 
     GameObject* LoadPrefab(std::string_view path, int line) override {
+        bool fresh = false;
+        return LoadPrefab(path, line, fresh);
+    }
+
+    // The objects this file has made so far, prefab copies included.
+    std::size_t objectCount() const { return objects_; }
+
+private:
+    // A prefab a copy of which is placed here. One read for the first time it is placed
+    // is handed over whole instead of copied, so a chain of nested prefabs costs each
+    // object once; a second placement keeps it as a template and copies it.
+    GameObject* PlacePrefab(std::string_view path, int line, bool& owned) {
+        bool fresh = false;
+        GameObject* source = LoadPrefab(path, line, fresh);
+        owned = source && fresh && library_.HandOverOnFirstPlacement(path);
+        return source;
+    }
+
+    // Counts `count` more objects; false (and the file refused) past the cap.
+    bool Expand(std::size_t count, int line, std::string_view prefab) {
+        if (overCap_) return false;
+        if (objects_ + count <= PrefabLibrary::kMaxObjects) {
+            objects_ += count;
+            return true;
+        }
+        overCap_ = true;
+        std::string chain = library_.LoadingChain();
+        if (!prefab.empty()) chain += (chain.empty() ? "" : " -> ") + std::string(prefab);
+        Error(line, "expands to more than " + std::to_string(PrefabLibrary::kMaxObjects) + " objects" +
+                        (chain.empty() ? std::string() : " through the prefabs " + chain));
+        return false;
+    }
+
+    GameObject* LoadPrefab(std::string_view path, int line, bool& fresh) {
         if (const std::string cycle = library_.CycleThrough(path); !cycle.empty()) {
             Error(line, "prefab reference cycle: " + cycle);
+            return nullptr;
+        }
+        // Each level of nesting is a level of the loader's own recursion.
+        if (depth_ + 1 > PrefabLibrary::kMaxNesting) {
+            Error(line, "prefab \"" + std::string(path) + "\" nests deeper than " +
+                            std::to_string(PrefabLibrary::kMaxNesting) + " prefabs inside each other");
             return nullptr;
         }
         std::string whyNot;
@@ -160,7 +200,7 @@ public:
         }
         std::vector<std::string> nested;
         std::string unreadable;
-        GameObject* root = library_.LoadPrefab(std::string(path), nested, depth_ + 1, &unreadable);
+        GameObject* root = library_.LoadPrefab(std::string(path), nested, depth_ + 1, &unreadable, &fresh);
         for (auto& error : nested) AddRawError(std::move(error));
         if (!unreadable.empty()) {
             Error(line, "prefab \"" + std::string(path) + "\" cannot be read: " + PrefabLibrary::PrefabFile(path) + ": " +
@@ -202,11 +242,17 @@ private:
                 Error(prefab->line(), "\"prefab\" must be a prefab path");
                 return nullptr;
             }
-            GameObject* source = LoadPrefab(prefab->string(), prefab->line());
+            bool owned = false;
+            GameObject* source = PlacePrefab(prefab->string(), prefab->line(), owned);
             if (!source) return nullptr;
-            object = world.Clone(*source, kTemplateScene);
+            if (!Expand(owned ? library_.TakeSize(*source) : library_.SizeOf(*source), prefab->line(), prefab->string())) {
+                if (owned) world.DestroyNow(*source);
+                return nullptr;
+            }
+            object = owned ? source : world.Clone(*source, kTemplateScene);
             placed_.push_back({object, prefab->string()});
         } else {
+            if (!Expand(1, description.line(), {})) return nullptr;
             object = world.NewObject("GameObject", kTemplateScene);
         }
         if (parent) object->transform()->SetParent(parent, false);
@@ -330,8 +376,18 @@ private:
                 Error(value.line(), "unknown field");
                 continue;
             }
-            field->codec->Load(value, field->access(&component), *this);
+            const bool loaded = field->codec->Load(value, field->access(&component), *this);
+            if (loaded && field->counted()) CheckCount(*field, value, component);
         }
+    }
+
+    // A count outside its range would reserve or make that many things (a negative one
+    // throws from reserve), so the file is refused instead.
+    void CheckCount(const FieldInfo& field, const JsonValue& value, Component& component) {
+        const int64_t count = field.ReadCount(&component);
+        if (count >= field.minCount && count <= field.maxCount) return;
+        Error(value.line(), "the count " + std::to_string(count) + " is outside its range " + std::to_string(field.minCount) +
+                                " to " + std::to_string(field.maxCount));
     }
 
     GameObject* Lookup(std::string_view path) const {
@@ -370,6 +426,8 @@ private:
 
     PrefabLibrary& library_;
     int depth_;
+    std::size_t objects_ = 0;
+    bool overCap_ = false;
     bool isPrefab_ = false;
     std::vector<GameObject*> roots_;
     std::vector<std::pair<GameObject*, std::string>> placed_;
@@ -399,10 +457,14 @@ GameObject* PrefabLibrary::Get(std::string_view path, std::vector<std::string>& 
 }
 
 GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth,
-                                      std::string* unreadable) {
+                                      std::string* unreadable, bool* fresh) {
     if (auto it = templates_.find(path); it != templates_.end()) {
         if (it->second) return it->second;
     }
+    // A prefab that failed once fails again: its errors were given, and reading it anew for
+    // every copy of a refused tree would cost each copy a whole refused expansion.
+    if (failed_.contains(path)) return nullptr;
+    if (fresh) *fresh = true;
     if (const std::string cycle = CycleThrough(path); !cycle.empty()) {
         errors.push_back(FileLine(PrefabFile(path), 1, "prefab reference cycle: " + cycle));
         return nullptr;
@@ -416,14 +478,59 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
     for (const std::string& error : loader.errors()) errors.push_back(error);
     if (loader.failed()) {
         loader.DiscardAll();
+        failed_.insert(path);
         return nullptr;
     }
     if (root && !Tune(&path, std::span<GameObject* const>(&root, 1), errors)) {
         loader.DiscardAll();
+        failed_.insert(path);
         return nullptr;
     }
     templates_[path] = root;
+    if (root) sizes_[root] = loader.objectCount();
     return root;
+}
+
+std::size_t PrefabLibrary::TemplateObjects() const {
+    std::size_t total = 0;
+    for (const auto& [root, size] : sizes_) total += size;
+    return total;
+}
+
+void PrefabLibrary::ForgetTemplates() {
+    World& world = Engine::Instance().world();
+    for (auto& [path, root] : templates_) {
+        if (root) world.DestroyNow(*root);
+    }
+    templates_.clear();
+    sizes_.clear();
+    placedOnce_.clear();
+    failed_.clear();
+}
+
+std::string PrefabLibrary::LoadingChain() const {
+    std::string chain;
+    for (const std::string& step : loading_) chain += (chain.empty() ? "" : " -> ") + step;
+    return chain;
+}
+
+bool PrefabLibrary::HandOverOnFirstPlacement(std::string_view path) {
+    if (!placedOnce_.emplace(path).second) return false;
+    const auto it = templates_.find(path);
+    if (it == templates_.end()) return false;
+    templates_.erase(it);
+    return true;
+}
+
+std::size_t PrefabLibrary::SizeOf(const GameObject& root) const {
+    const auto it = sizes_.find(&root);
+    return it == sizes_.end() ? 1 : it->second;
+}
+
+std::size_t PrefabLibrary::TakeSize(const GameObject& root) {
+    const std::size_t size = SizeOf(root);
+    sizes_.erase(&root);
+    return size;
 }
 
 const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors) {
@@ -444,6 +551,15 @@ const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors)
                     }
                 }
                 if (valid) {
+                    // An unknown field is refused, so an unknown (misspelt) component is too.
+                    if (const JsonValue* byType = document.Find("components")) {
+                        for (const auto& [name, fields] : byType->members()) {
+                            if (!TypeRegistry::Global().Find(name)) {
+                                tuningErrors_.push_back(FileLine(kTuningFile, fields.line(),
+                                                                 "components: unknown component \"" + name + "\""));
+                            }
+                        }
+                    }
                     tuning_ = std::make_unique<JsonValue>(std::move(document));
                 } else {
                     tuningErrors_.push_back(FileLine(
@@ -538,6 +654,9 @@ bool PrefabLibrary::Check(const std::string& file, std::vector<std::string>& err
     } else if (file.starts_with("prefabs/") && file.ends_with(".json")) {
         const std::string path = file.substr(8, file.size() - 8 - 5);
         LoadPrefab(path, errors, 0, nullptr);
+        // Each template holds its nested prefabs whole, so keeping every one a check has
+        // read would cost the square of a long chain; past a budget the check starts afresh.
+        if (TemplateObjects() > kCheckTemplateObjects) ForgetTemplates();
     } else {
         std::vector<GameObject*> roots;
         if (LoadScene(file, roots, errors)) {

@@ -11,8 +11,10 @@
 // "components" reaches every component of the type in every file; a prefab entry names
 // a component the prefab (or its child at "object") already has, and wins.
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +41,12 @@ public:
     bool CheckText(const std::string& file, const std::string& text, std::vector<std::string>& errors);
 
     static constexpr const char* kTuningFile = "tuning.json";
+    // The most objects one scene or prefab file may expand to, prefab copies included.
+    static constexpr std::size_t kMaxObjects = 100000;
+    // Prefabs inside prefabs, at most this deep.
+    static constexpr int kMaxNesting = 4096;
+    // The templates the data check keeps between files, in objects.
+    static constexpr std::size_t kCheckTemplateObjects = 50000;
 
     const std::string& assetRoot() const { return assetRoot_; }
     // The file a prefab path names, relative to the asset root.
@@ -48,8 +56,20 @@ private:
     friend class FileLoader;
     // unreadable, when given, takes the reason the prefab's own file cannot be read
     // instead of an error, so that the referring file reports it at its line.
+    // fresh, when given, is set when the prefab was read now rather than found loaded.
     GameObject* LoadPrefab(const std::string& path, std::vector<std::string>& errors, int depth,
-                           std::string* unreadable);
+                           std::string* unreadable, bool* fresh = nullptr);
+    // "a -> b" of the prefabs being loaded, outermost first.
+    std::string LoadingChain() const;
+    // The first placement of a prefab read for it takes the template itself, which
+    // leaves the library (a later use reads the file again); true when it did.
+    bool HandOverOnFirstPlacement(std::string_view path);
+    // Objects in a template's tree (TakeSize forgets it: the tree is no template any more).
+    std::size_t SizeOf(const GameObject& root) const;
+    std::size_t TakeSize(const GameObject& root);
+    std::size_t TemplateObjects() const;
+    // Destroys every template (the data check only: nothing else holds them then).
+    void ForgetTemplates();
     // "a -> b -> a" when path is being loaded already, else empty.
     std::string CycleThrough(std::string_view path) const;
     // The tuning file, read once; null when there is none or (with its errors) when it
@@ -65,6 +85,9 @@ private:
     std::string assetRoot_;
     std::map<std::string, GameObject*, std::less<>> templates_;
     std::vector<std::string> loading_;  // prefab paths being loaded, to catch cycles
+    std::map<const GameObject*, std::size_t> sizes_;  // objects in each template's tree
+    std::set<std::string, std::less<>> placedOnce_;
+    std::set<std::string, std::less<>> failed_;  // prefabs refused once, not read again
     bool tuningRead_ = false;
     std::unique_ptr<JsonValue> tuning_;
     std::vector<std::string> tuningErrors_;

@@ -17,7 +17,10 @@ void PlatformSystem::BeginFrame() {
     Prefs::Global().SetPlaySeconds(Time::unscaledTime());
     Http::Global().Poll();
     App::Global().Poll();
-    if (QuitSignals::Received()) App::Global().Quit();
+    if (QuitSignals::Received()) {
+        QuitSignals::Acknowledge();
+        App::Global().Quit();
+    }
 }
 
 }  // namespace brakmoor

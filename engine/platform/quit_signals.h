@@ -10,8 +10,11 @@ namespace brakmoor {
 namespace QuitSignals {
 
 void Install();
-// True once one of the signals arrived since Install (or the last Reset).
+// True once one of the signals arrived since Install (or the last Reset). The frame loop
+// must Acknowledge it within a second; a game busy loading that long is ended at once
+// (exit 1, one line on stderr), so a stop never waits for a long load.
 bool Received();
+void Acknowledge();
 // Tests only.
 void Reset();
 

@@ -117,7 +117,7 @@ private:
     uint32_t spawnCount_ = 0;  // with half particles, every second spawn is skipped
 };
 
-BRAKMOOR_COMPONENT(ParticleSystem, BRAKMOOR_FIELD(duration), BRAKMOOR_FIELD(looping), BRAKMOOR_FIELD(playOnAwake), BRAKMOOR_FIELD(maxParticles),
+BRAKMOOR_COMPONENT(ParticleSystem, BRAKMOOR_FIELD(duration), BRAKMOOR_FIELD(looping), BRAKMOOR_FIELD(playOnAwake), BRAKMOOR_COUNT(maxParticles, 0, 4096),
                    BRAKMOOR_FIELD(startLifetime), BRAKMOOR_FIELD(startSpeed), BRAKMOOR_FIELD(startSize), BRAKMOOR_FIELD(startColor), BRAKMOOR_FIELD(startColorMax),
                    BRAKMOOR_FIELD(gravityModifier), BRAKMOOR_FIELD(simulationSpace), BRAKMOOR_FIELD(emissionRate), BRAKMOOR_FIELD(bursts), BRAKMOOR_FIELD(shape),
                    BRAKMOOR_FIELD(shapeAngle), BRAKMOOR_FIELD(shapeRadius), BRAKMOOR_FIELD(endSize), BRAKMOOR_FIELD(endColor), BRAKMOOR_FIELD(drag),

@@ -61,7 +61,7 @@ private:
     bool prepared_ = false;
 };
 
-BRAKMOOR_COMPONENT(SteeringContext, BRAKMOOR_FIELD(resolution), BRAKMOOR_FIELD(up), BRAKMOOR_FIELD(objectiveCount), BRAKMOOR_FIELD(interestObjective),
+BRAKMOOR_COMPONENT(SteeringContext, BRAKMOOR_COUNT(resolution, 4, 128), BRAKMOOR_FIELD(up), BRAKMOOR_COUNT(objectiveCount, 1, 8), BRAKMOOR_FIELD(interestObjective),
                    BRAKMOOR_FIELD(dangerObjective), BRAKMOOR_FIELD(dangerTolerance), BRAKMOOR_FIELD(behaviours));
 
 }  // namespace brakmoor

@@ -38,6 +38,6 @@ private:
 
 BRAKMOOR_COMPONENT(PropsPlacer, BRAKMOOR_FIELD(targetProp), BRAKMOOR_FIELD(enablePlacer),
                    BRAKMOOR_FIELD(isRandomRotation), BRAKMOOR_FIELD(propPlacerType), BRAKMOOR_FIELD(featherRadius),
-                   BRAKMOOR_FIELD(featherPropCount), BRAKMOOR_FIELD(propParents), BRAKMOOR_FIELD(colliderLayer));
+                   BRAKMOOR_COUNT(featherPropCount, 1, 64), BRAKMOOR_FIELD(propParents), BRAKMOOR_FIELD(colliderLayer));
 
 }  // namespace brakmoor

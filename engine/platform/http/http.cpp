@@ -171,6 +171,11 @@ struct Http::Impl {
         set(setopt(easy, CURLOPT_USERAGENT, userAgent.c_str()));
         // The loopback never goes through a proxy.
         set(setopt(easy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1"));
+#if LIBCURL_VERSION_NUM >= 0x075700  // 7.87
+        // A name lookup that outlives the transfer is left to finish on its own thread,
+        // instead of the frame waiting for it (an older libcurl without it just waits).
+        setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
         return ok;
     }
 

@@ -11,6 +11,6 @@ public:
     int maxCoins = 2;  // the most coins the spot should get
 };
 
-BRAKMOOR_COMPONENT(CoinPos, BRAKMOOR_FIELD(maxCoins));
+BRAKMOOR_COMPONENT(CoinPos, BRAKMOOR_COUNT(maxCoins, 0, 32));
 
 }  // namespace brakmoor

@@ -68,6 +68,6 @@ private:
     std::vector<Ref<GameObject>> all_;
 };
 
-BRAKMOOR_COMPONENT(Pool, BRAKMOOR_FIELD(_prefab), BRAKMOOR_FIELD(_initialCount), BRAKMOOR_METHOD(ReleaseAllInstances));
+BRAKMOOR_COMPONENT(Pool, BRAKMOOR_FIELD(_prefab), BRAKMOOR_COUNT(_initialCount, 0, 256), BRAKMOOR_METHOD(ReleaseAllInstances));
 
 }  // namespace brakmoor

@@ -54,7 +54,7 @@ private:
 };
 
 BRAKMOOR_COMPONENT(PlatformSpawner, BRAKMOOR_FIELD(startPlatform), BRAKMOOR_FIELD(finishPosition),
-                   BRAKMOOR_FIELD(startPlatformCount), BRAKMOOR_FIELD(obstacleChance), BRAKMOOR_METHOD(InitPlatforms),
+                   BRAKMOOR_COUNT(startPlatformCount, 1, 8), BRAKMOOR_FIELD(obstacleChance), BRAKMOOR_METHOD(InitPlatforms),
                    BRAKMOOR_METHOD(OnStartPlay), BRAKMOOR_METHOD(SpawnPlatform), BRAKMOOR_METHOD(OnBeginBossFight),
                    BRAKMOOR_METHOD(OnEndBossFight), BRAKMOOR_METHOD(ResetAll));
 
