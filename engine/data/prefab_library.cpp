@@ -463,7 +463,10 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
     }
     // A prefab that failed once fails again: its errors were given, and reading it anew for
     // every copy of a refused tree would cost each copy a whole refused expansion.
-    if (failed_.contains(path)) return nullptr;
+    if (const auto refused = failed_.find(path); refused != failed_.end()) {
+        errors.insert(errors.end(), refused->second.begin(), refused->second.end());
+        return nullptr;
+    }
     if (fresh) *fresh = true;
     if (const std::string cycle = CycleThrough(path); !cycle.empty()) {
         errors.push_back(FileLine(PrefabFile(path), 1, "prefab reference cycle: " + cycle));
@@ -478,12 +481,12 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
     for (const std::string& error : loader.errors()) errors.push_back(error);
     if (loader.failed()) {
         loader.DiscardAll();
-        failed_.insert(path);
+        failed_[path] = loader.errors();
         return nullptr;
     }
-    if (root && !Tune(&path, std::span<GameObject* const>(&root, 1), errors)) {
+    if (const std::size_t before = errors.size(); root && !Tune(&path, std::span<GameObject* const>(&root, 1), errors)) {
         loader.DiscardAll();
-        failed_.insert(path);
+        failed_[path].assign(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end());
         return nullptr;
     }
     templates_[path] = root;
@@ -551,15 +554,6 @@ const JsonValue* PrefabLibrary::TuningDocument(std::vector<std::string>& errors)
                     }
                 }
                 if (valid) {
-                    // An unknown field is refused, so an unknown (misspelt) component is too.
-                    if (const JsonValue* byType = document.Find("components")) {
-                        for (const auto& [name, fields] : byType->members()) {
-                            if (!TypeRegistry::Global().Find(name)) {
-                                tuningErrors_.push_back(FileLine(kTuningFile, fields.line(),
-                                                                 "components: unknown component \"" + name + "\""));
-                            }
-                        }
-                    }
                     tuning_ = std::make_unique<JsonValue>(std::move(document));
                 } else {
                     tuningErrors_.push_back(FileLine(

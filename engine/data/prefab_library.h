@@ -87,7 +87,8 @@ private:
     std::vector<std::string> loading_;  // prefab paths being loaded, to catch cycles
     std::map<const GameObject*, std::size_t> sizes_;  // objects in each template's tree
     std::set<std::string, std::less<>> placedOnce_;
-    std::set<std::string, std::less<>> failed_;  // prefabs refused once, not read again
+    // Prefabs refused once, with their errors: given again, never read again.
+    std::map<std::string, std::vector<std::string>, std::less<>> failed_;
     bool tuningRead_ = false;
     std::unique_ptr<JsonValue> tuning_;
     std::vector<std::string> tuningErrors_;

@@ -1,5 +1,5 @@
 // Rules for where the managers live, checked by --check-data and by the game at start:
-// the start-up scene holds the managers start-up waits on, and no other scene holds an
+// a start-up scene with any of the game's managers holds all those start-up waits on, and no other scene holds an
 // object that lives across scene loads ("DoNotDestroy"), which would bring a second set
 // of managers with every world load and start the game over and over.
 
@@ -85,6 +85,10 @@ void CheckManagers(const std::string& root, std::vector<std::string>& errors) {
         Found found;
         for (const JsonValue& object : objects->items()) walk.Object(object, object.line(), 0, found);
         if (index == 0) {
+            // A scene 0 with none of the game's managers is no game start (a tool's, a test's).
+            bool anyManager = found.persistentLine > 0 || found.components.contains("GamePlayManager");
+            for (const char* manager : kStartupManagers) anyManager = anyManager || found.components.contains(manager);
+            if (!anyManager) continue;
             for (const char* manager : kStartupManagers) {
                 if (found.components.contains(manager)) continue;
                 errors.push_back(FileLine(file, scene->line(),

@@ -54,10 +54,7 @@ for (( link = 1; link < 2000; ++link )); do
 done
 run "$game" --check-data "$chain" >"$dir/chain-check.txt" 2>&1
 status=$?
-# The folder has no managers, so the check has that to say, and only that.
-[ "$status" -ne 124 ] && [ "$status" -le 1 ] || fail "--check-data of the chain: status $status: $(tail -3 "$dir/chain-check.txt")"
-grep -v "the start-up scene has no" "$dir/chain-check.txt" | grep -q . &&
-  fail "the check refused the chain: $(grep -v "the start-up scene has no" "$dir/chain-check.txt" | head -3)"
+[ "$status" -eq 0 ] || fail "--check-data of the chain: status $status: $(tail -3 "$dir/chain-check.txt")"
 cp -r "$data" "$dir/game-chain"
 cp -r "$chain/prefabs/chain" "$dir/game-chain/prefabs/"
 sed -i '0,/"objects": \[/s//"objects": [ {"name": "Chain", "prefab": "chain\/c1999"},/' "$dir/game-chain/scenes/startup.json"
