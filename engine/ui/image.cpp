@@ -76,13 +76,15 @@ const Texture* Image::EnsureShape() {
 void Image::BuildMesh(const Rect& rect, UiMesh& mesh) {
     if (spriteShape_ == SpriteShape::RoundedRect) {
         const Texture* shape = EnsureShape();
-        if (type_ == ImageType::Filled) {
-            BuildFilled(rect, mesh);
-            return;
-        }
         const float corner = std::max(cornerRadius_, 0.0f);
         const float uv = shape ? static_cast<float>(shapeRadius_) / static_cast<float>(shape->width()) : 0.0f;
-        BuildSliced(rect, Vector4(corner), Vector4(uv), mesh);
+        if (type_ == ImageType::Filled && fillMethod_ == FillMethod::Radial360) {
+            BuildFilled(rect, mesh);
+        } else if (type_ == ImageType::Filled) {
+            BuildCapsuleFill(rect, Vector4(corner), Vector4(uv), mesh);
+        } else {
+            BuildSliced(rect, Vector4(corner), Vector4(uv), mesh);
+        }
         return;
     }
     shapeTexture_.reset();
@@ -99,7 +101,8 @@ void Image::BuildMesh(const Rect& rect, UiMesh& mesh) {
     }
 }
 
-void Image::BuildSliced(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh) const {
+void Image::BuildSliced(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh,
+                        const Rect* clip) const {
     Vector4 border = borderUnits;
     // Borders wider than the rect shrink together so the corners still meet.
     const float horizontal = border.x + border.z;
@@ -118,14 +121,50 @@ void Image::BuildSliced(const Rect& rect, const Vector4& borderUnits, const Vect
     const std::array<float, 4> us = {0.0f, borderUv.x, 1.0f - borderUv.z, 1.0f};
     const std::array<float, 4> ys = {rect.y, rect.y + border.y, rect.yMax() - border.w, rect.yMax()};
     const std::array<float, 4> vs = {1.0f, 1.0f - borderUv.y, borderUv.w, 0.0f};  // v = 0 is the top row
+    const Rect keep = clip ? *clip : rect;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             const auto c = static_cast<size_t>(column);
             const auto r = static_cast<size_t>(row);
             if (xs[c + 1] <= xs[c] || ys[r + 1] <= ys[r]) continue;
-            mesh.AddQuad(xs[c], ys[r], xs[c + 1], ys[r + 1], us[c], vs[r], us[c + 1], vs[r + 1]);
+            // Cut to what is kept, the texture cut with it.
+            const float x0 = std::max(xs[c], keep.x), x1 = std::min(xs[c + 1], keep.xMax());
+            const float y0 = std::max(ys[r], keep.y), y1 = std::min(ys[r + 1], keep.yMax());
+            if (x1 <= x0 || y1 <= y0) continue;
+            auto lerp = [](float a, float b, float from, float to, float at) { return a + (b - a) * (at - from) / (to - from); };
+            mesh.AddQuad(x0, y0, x1, y1, lerp(us[c], us[c + 1], xs[c], xs[c + 1], x0), lerp(vs[r], vs[r + 1], ys[r], ys[r + 1], y0),
+                         lerp(us[c], us[c + 1], xs[c], xs[c + 1], x1), lerp(vs[r], vs[r + 1], ys[r], ys[r + 1], y1));
         }
     }
+}
+
+void Image::BuildCapsuleFill(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh) const {
+    const float fill = ClampFill(fillAmount_);
+    if (fill <= 0.0f) return;
+    const bool horizontal = fillMethod_ == FillMethod::Horizontal;
+    const bool fromFar = fillOrigin_ == 1;  // right, or top
+    const float length = horizontal ? rect.width : rect.height;
+    const float ends = std::min(horizontal ? borderUnits.x + borderUnits.z : borderUnits.y + borderUnits.w, length);
+    const float filled = length * fill;
+    // The capsule is never shorter than its two ends; what the fill does not reach is cut.
+    const float shape = std::max(filled, ends);
+    Rect capsule = rect, kept = rect;
+    if (horizontal) {
+        capsule.width = shape;
+        kept.width = filled;
+        if (fromFar) {
+            capsule.x = rect.xMax() - shape;
+            kept.x = rect.xMax() - filled;
+        }
+    } else {
+        capsule.height = shape;
+        kept.height = filled;
+        if (fromFar) {
+            capsule.y = rect.yMax() - shape;
+            kept.y = rect.yMax() - filled;
+        }
+    }
+    BuildSliced(capsule, borderUnits, borderUv, mesh, &kept);
 }
 
 void Image::BuildFilled(const Rect& rect, UiMesh& mesh) const {

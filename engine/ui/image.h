@@ -4,6 +4,9 @@
 // corners' size (Sliced, and always for rounded rectangles), or partly (Filled:
 // horizontal, vertical or radial, by fillAmount). fillAmount keeps any value it is
 // given (the game sets it above 1) and is clamped to 0..1 only when drawn.
+// A rounded rectangle filled along a side is a capsule at every amount: its ends keep
+// their radius, and a fill shorter than both ends is the start of the shortest capsule,
+// cut where the fill ends.
 
 #include "engine/data/asset.h"
 #include "engine/data/field_traits.h"
@@ -55,7 +58,10 @@ protected:
 
 private:
     const Texture* EnsureShape();
-    void BuildSliced(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh) const;
+    // Nine slices of rect; only what lies inside clip (by default all of it) is kept.
+    void BuildSliced(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh,
+                     const Rect* clip = nullptr) const;
+    void BuildCapsuleFill(const Rect& rect, const Vector4& borderUnits, const Vector4& borderUv, UiMesh& mesh) const;
     void BuildFilled(const Rect& rect, UiMesh& mesh) const;
 
     Asset<Texture> sprite_;

@@ -30,6 +30,7 @@ struct FillCase {
     int origin;
     float amount;
     float covered;  // share of the rectangle
+    float cornerRadius = 0;  // a rounded bar: a capsule cut where the fill ends
 };
 
 void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
@@ -41,6 +42,7 @@ TEST_P(ImageFill, CoversItsShare) {
     const FillCase& c = GetParam();
     Canvas* canvas = ui_test::MakeCanvas("Canvas");
     Image* bar = ui_test::MakeImage("Bar", canvas->transform(), {.size = {200, 40}});
+    if (c.cornerRadius > 0) bar->SetRoundedRect(c.cornerRadius);
     bar->SetType(ImageType::Filled);
     bar->SetFillMethod(c.method);
     bar->SetFillOrigin(c.origin);
@@ -71,7 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                     FillCase{"RadialHalf", FillMethod::Radial360, 2, 0.5f, 0.5f},
                     FillCase{"RadialFiveEighths", FillMethod::Radial360, 1, 0.625f, 0.625f},
                     FillCase{"RadialFull", FillMethod::Radial360, 3, 1.0f, 1.0f},
-                    FillCase{"RadialAboveOne", FillMethod::Radial360, 0, 3.0f, 1.0f}),
+                    FillCase{"RadialAboveOne", FillMethod::Radial360, 0, 3.0f, 1.0f},
+                    FillCase{"CapsuleHalf", FillMethod::Horizontal, 0, 0.5f, 0.5f, 20},
+                    FillCase{"CapsuleShorterThanItsEnds", FillMethod::Horizontal, 0, 0.05f, 0.05f, 20},
+                    FillCase{"CapsuleFromTheRight", FillMethod::Horizontal, 1, 0.3f, 0.3f, 20},
+                    FillCase{"CapsuleUpwards", FillMethod::Vertical, 0, 0.75f, 0.75f, 10},
+                    FillCase{"CapsuleFull", FillMethod::Horizontal, 0, 1.0f, 1.0f, 20}),
     [](const testing::TestParamInfo<FillCase>& param) { return std::string(param.param.name); });
 
 TEST(ImageFill, HorizontalFillKeepsTheTextureUnstretched) {
@@ -88,6 +95,30 @@ TEST(ImageFill, HorizontalFillKeepsTheTextureUnstretched) {
     }
     EXPECT_FLOAT_EQ(maxX, 100);
     EXPECT_FLOAT_EQ(maxU, 0.5f);
+}
+
+// The ends of a rounded fill keep the corner's full texture whatever the amount: the end
+// slices sit at the fill's ends, not stretched over the whole fill.
+TEST(ImageShape, ARoundedFillKeepsItsEndSlices) {
+    GameHarness game;
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    Image* bar = ui_test::MakeImage("Bar", canvas->transform(), {.size = {600, 40}});
+    bar->SetRoundedRect(20);
+    bar->SetType(ImageType::Filled);
+    for (const float amount : {0.1f, 0.5f, 1.0f}) {
+        bar->SetFillAmount(amount);
+        const UiMesh& mesh = bar->Mesh(Rect(0, 0, 600, 40));
+        float endX = 0, endU = 0;
+        bool startSlice = false;
+        for (const UiVertex& v : mesh.vertices) {
+            endX = std::max(endX, v.x);
+            endU = std::max(endU, v.u);
+            startSlice = startSlice || std::fabs(v.x - 20) < 1e-4f;
+        }
+        EXPECT_FLOAT_EQ(endX, 600 * amount) << amount;
+        EXPECT_FLOAT_EQ(endU, 1.0f) << amount << ": the far end is the texture's far edge";
+        EXPECT_TRUE(startSlice) << amount << ": the start's corner slice is 20 units wide";
+    }
 }
 
 TEST(ImageShape, RoundedRectKeepsCornerSizeWhenStretched) {

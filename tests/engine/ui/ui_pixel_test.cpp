@@ -145,6 +145,39 @@ TEST(UiPixels, TextLeavesInkInItsBox) {
     EXPECT_TRUE(Near(frame.Pixel(270, 300), Color::Black())) << "nothing outside";
 }
 
+// A rounded bar filled from the left is a capsule at every amount: both ends keep their
+// radius, and between them it stands the bar's full height.
+class CapsuleFill : public testing::TestWithParam<float> {};
+
+TEST_P(CapsuleFill, KeepsItsRoundedEndsAtEveryAmount) {
+    const float amount = GetParam();
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    Image* bar = ui_test::MakeImage("Bar", canvas->transform(), {.size = {800, 60}});
+    const Color green{0.2f, 0.8f, 0.3f, 1};
+    bar->SetColor(green);
+    bar->SetRoundedRect(30);
+    bar->SetType(ImageType::Filled);
+    bar->SetFillAmount(amount);
+    game.Step(2);
+    // The bar spans 70..470 x 465..495 pixels; its ends are 15-pixel half circles.
+    const int end = 70 + static_cast<int>(std::lround(400 * amount));
+    const int top = 467, middle = 480;
+    EXPECT_TRUE(Near(frame.Pixel(72, middle), green)) << "the start, on its middle row";
+    EXPECT_TRUE(Near(frame.Pixel(72, top), Color::Black())) << "the start's rounded corner";
+    EXPECT_TRUE(Near(frame.Pixel(end - 3, middle), green)) << "the end, on its middle row";
+    EXPECT_TRUE(Near(frame.Pixel(end - 2, top), Color::Black())) << "the end's rounded corner";
+    EXPECT_TRUE(Near(frame.Pixel((70 + end) / 2, top), green)) << "full height between the ends";
+    EXPECT_TRUE(Near(frame.Pixel((70 + end) / 2, 493), green)) << "down to the bottom edge";
+    if (amount < 1) {
+        EXPECT_TRUE(Near(frame.Pixel(end + 3, middle), Color::Black())) << "nothing past the fill";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, CapsuleFill, testing::Values(0.1f, 0.5f, 1.0f));
+
 // The renderer draws the lists the UI handed over; a canvas that goes takes its list
 // with it, so a frame drawn before the next UI update shows the rest and reads nothing freed.
 TEST(UiPixels, ACanvasThatGoesLeavesTheHandedListsValid) {
