@@ -46,14 +46,28 @@ void Slider::SetNormalizedValue(float normalized) {
     SetValue(minValue_ + (maxValue_ - minValue_) * std::clamp(normalized, 0.0f, 1.0f));
 }
 
+bool Slider::isSwitch() const { return wholeNumbers_ && std::fabs(maxValue_ - minValue_) == 1.0f; }
+
 void Slider::OnPointerDown(const PointerEvent& event) {
     Selectable::OnPointerDown(event);
-    SetFromPointer(event);
+    pressedAt_ = event.position;
+    slid_ = false;
+    // A switch waits: the press may be a tap, which toggles, or the start of a slide.
+    if (!isSwitch()) SetFromPointer(event);
 }
 
 void Slider::OnDrag(const PointerEvent& event) {
     Selectable::OnDrag(event);
+    if (isSwitch() && !slid_) {
+        if (glm::length(event.position - pressedAt_) <= kSwitchSlop) return;
+        slid_ = true;
+    }
     SetFromPointer(event);
+}
+
+void Slider::OnPointerClick(const PointerEvent& event) {
+    Selectable::OnPointerClick(event);
+    if (isSwitch() && !slid_) SetValue(value_ == maxValue_ ? minValue_ : maxValue_);
 }
 
 void Slider::SetFromPointer(const PointerEvent& event) {

@@ -2,6 +2,8 @@
 // A value between minValue and maxValue set by pressing or dragging along the slider's
 // rectangle; fillRect and handleRect (optional children) are stretched and moved to
 // show it. onValueChanged passes the new value (a number) when it changes.
+// A switch (whole numbers, two values) toggles on a tap anywhere on it; a press that
+// moves more than kSwitchSlop pixels slides it instead, and its release does not toggle.
 
 #include "engine/data/field_traits.h"
 #include "engine/ui/rect_transform.h"
@@ -34,9 +36,12 @@ public:
     RectTransform* handleRect() const { return handleRect_.Get(); }
     void SetHandleRect(RectTransform* rect) { handleRect_ = rect; }
     UiEvent& onValueChanged() { return onValueChanged_; }
+    static constexpr float kSwitchSlop = 12.0f;
+    bool isSwitch() const;
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnDrag(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
 
     // Puts the fill and handle where the value says; before their layout each frame.
     void UpdateVisuals();
@@ -54,6 +59,8 @@ private:
     Ref<RectTransform> fillRect_;
     Ref<RectTransform> handleRect_;
     UiEvent onValueChanged_;
+    Vector2 pressedAt_{0.0f};
+    bool slid_ = false;  // this press moved a switch by dragging
 };
 
 BRAKMOOR_COMPONENT(Slider, BRAKMOOR_BASE(Selectable), BRAKMOOR_FIELD_AS(minValue, minValue_), BRAKMOOR_FIELD_AS(maxValue, maxValue_),

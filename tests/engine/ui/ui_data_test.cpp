@@ -107,12 +107,16 @@ TEST_F(UiFromData, ButtonsCanBeFoundByName) {
     EXPECT_FALSE(button->Click());
 }
 
-TEST_F(UiFromData, SliderDragChangesTheWholeValue) {
+TEST_F(UiFromData, SwitchDragChangesTheWholeValue) {
     Slider* slider = recorder->sound.Get();
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->value(), 1.0f);
-    // The slider spans 170..370 pixels across at y = 280.
-    input.Press(0, {180, 280});
+    // The slider spans 170..370 pixels across at y = 280. A press alone changes nothing:
+    // it may be a tap, which toggles on release.
+    input.Press(0, {350, 280});
+    game->Step();
+    EXPECT_EQ(slider->value(), 1.0f);
+    input.MoveTo(0, {180, 280});
     game->Step();
     EXPECT_EQ(slider->value(), 0.0f);
     EXPECT_EQ(recorder->soundSwitch, 0);
@@ -122,6 +126,7 @@ TEST_F(UiFromData, SliderDragChangesTheWholeValue) {
     EXPECT_EQ(recorder->soundSwitch, 1);
     input.Release(0);
     game->Step();
+    EXPECT_EQ(slider->value(), 1.0f) << "the release that ends a slide does not toggle";
     EXPECT_EQ(slider->fillRect()->anchorMax().x, 1.0f) << "the fill shows the value";
 }
 
