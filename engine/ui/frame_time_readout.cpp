@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
+#include "engine/platform/app.h"
 #include "engine/ui/gui.h"
 
 #include <algorithm>
@@ -41,14 +42,22 @@ void FrameTimeReadout::Sample(float interval, float work) {
                   average > 0 ? 1.0 / static_cast<double>(average) : 0.0);
 }
 
+Rect FrameTimeReadout::Place(int screenWidth, int screenHeight) {
+    constexpr float kMargin = 2.0f, kHeight = 22.0f;
+    return Rect(kMargin, static_cast<float>(screenHeight) - kHeight - kMargin,
+                std::max(0.0f, static_cast<float>(screenWidth) - 2 * kMargin), kHeight);
+}
+
 void FrameTimeReadout::Draw() {
     Sample(Time::shownFrameInterval(), Time::shownFrameWork());
+    const App& app = App::Global();
+    const Rect place = Place(app.screenWidth(), app.screenHeight());
     // A dark copy one pixel off keeps it readable over sky and snow alike.
-    GUI::SetFontSize(20.0f);
+    GUI::SetFontSize(18.0f);
     GUI::SetColor(Color(0.0f, 0.0f, 0.0f, 0.9f));
-    GUI::Label(Rect(11, 11, 520, 32), text_);
+    GUI::Label(Rect(place.x + 1, place.y + 1, place.width, place.height), text_);
     GUI::SetColor(Color(1.0f, 0.86f, 0.1f, 1.0f));
-    GUI::Label(Rect(10, 10, 520, 32), text_);
+    GUI::Label(place, text_);
 }
 
 }  // namespace brakmoor

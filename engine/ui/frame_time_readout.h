@@ -4,6 +4,8 @@
 // to run and show, and frames shown per second. Drawn last in the GUI pass; one per
 // engine. The game's own frame rate is not touched by it.
 
+#include "engine/render/rect.h"
+
 #include <array>
 
 namespace brakmoor {
@@ -20,6 +22,9 @@ public:
 
     // Takes this frame's measures (Time::shownFrameInterval, shownFrameWork) and draws.
     void Draw();
+    // Where it is drawn on a screen of this size (GUI pixels, from the top): along the
+    // bottom-left edge, below anything a screen lays out, so no HUD lies under it.
+    static Rect Place(int screenWidth, int screenHeight);
     // Intervals and costs in seconds; kept apart from Draw for tests.
     void Sample(float interval, float work);
     const char* text() const { return text_; }

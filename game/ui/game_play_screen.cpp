@@ -53,6 +53,11 @@ void GamePlayScreen::InitScreen() {
     SetShown(levelOverPopup, false);
 }
 
+void GamePlayScreen::UpdateLoop() {
+    GameObject* bar = progressBar.Get();
+    if (bar && bar->activeSelf() == GlobalClass::isBossFight) bar->SetActive(!GlobalClass::isBossFight);
+}
+
 void GamePlayScreen::ExitScreen() {
     ScreenBase::ExitScreen();
     transform()->SetLocalPosition(initPos);

@@ -33,6 +33,8 @@ public:
     Ref<Image> playerHealthSlider;
     Ref<Text> playerHeathText;
     Ref<Image> destinaionSlider;
+    // The progress bar with its markers; it gives its row to the boss's bar while he fights.
+    Ref<GameObject> progressBar;
     Ref<GameObject> levelOverPopup;
     Ref<Text> levelOverLevelTxt;
     Ref<Text> levelOverCoinsTxt;
@@ -90,6 +92,9 @@ public:
     // The coin amount's label, where collected coins fly to.
     const Text* coinsLabel() const { return Coins.Get(); }
 
+protected:
+    void UpdateLoop() override;
+
 private:
     void HideTutorial();
     void SetUpgradeButton(int number, bool status);
@@ -110,7 +115,7 @@ private:
 BRAKMOOR_COMPONENT(GamePlayScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(tutorialGO), BRAKMOOR_FIELD(startObjects),
                    BRAKMOOR_FIELD(runnerIcon), BRAKMOOR_FIELD(Coins), BRAKMOOR_FIELD(levelText),
                    BRAKMOOR_FIELD(playerHealthSlider), BRAKMOOR_FIELD(playerHeathText),
-                   BRAKMOOR_FIELD(destinaionSlider), BRAKMOOR_FIELD(levelOverPopup),
+                   BRAKMOOR_FIELD(destinaionSlider), BRAKMOOR_FIELD(progressBar), BRAKMOOR_FIELD(levelOverPopup),
                    BRAKMOOR_FIELD(levelOverLevelTxt), BRAKMOOR_FIELD(levelOverCoinsTxt),
                    BRAKMOOR_FIELD(distCoveredTxt), BRAKMOOR_FIELD(lowHealthColor), BRAKMOOR_FIELD(incUpgrade1), BRAKMOOR_FIELD(incUpgrade2),
                    BRAKMOOR_FIELD(incUpgrade3), BRAKMOOR_FIELD(incUpgrade4), BRAKMOOR_FIELD(upgrade1LevelText),

@@ -105,6 +105,8 @@ void EnemyBoss::ShowHealth() {
 void EnemyBoss::BossDie() {
     isActive = false;
     isKilled = true;
+    // Broken, he has no health to show; the level-over popup takes the screen.
+    Show(healthBarBase, false);
     Show(dieRenderGO, true);
     Show(mainRenderGO, false);
     const Vector3 centre = transform()->position() + Vector3(0, 1.5f, 0);
