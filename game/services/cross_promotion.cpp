@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/platform/app.h"
 #include "engine/platform/http/http.h"
 #include "engine/render/texture.h"
@@ -59,8 +58,11 @@ void CrossPromotion::Update() {
         waiting_ = false;
         ShowCrossPromo();
     }
-    if (isPromoShown && Input::backPressed()) HideCrossPromo();
+    BackKey& back = BackKey::Instance();
+    if (isPromoShown && back.pressed()) back.Offer(shownOrder_, *this);
 }
+
+void CrossPromotion::OnBack() { HideCrossPromo(); }
 
 Button* CrossPromotion::backButton() const {
     const GameObject* panel = parentObject.Get();
@@ -155,6 +157,7 @@ void CrossPromotion::ProcessData() {
 void CrossPromotion::ShowCrossPromo() {
     OnDebugLog("call in show cross promo");
     isPromoShown = true;
+    shownOrder_ = BackKey::Instance().NextShownOrder();
     if (GameObject* panel = parentObject.Get()) panel->SetActive(true);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/services/promotion.h"
+#include "game/ui/back_key.h"
 
 #include <optional>
 #include <string>
@@ -22,7 +23,7 @@ namespace brakmoor {
 
 struct HttpOptions;
 
-class CrossPromotion : public Component {
+class CrossPromotion : public Component, public BackHandler {
     BRAKMOOR_REFLECT(CrossPromotion)
 public:
     static constexpr std::string_view kPromoPath = "/api/v1/getpromo/";
@@ -57,6 +58,7 @@ public:
     void ShowCrossPromo();
     void HideCrossPromo();
     void ButtonClick(Button* button);
+    void OnBack() override;
 
     bool isShown() const { return isPromoShown; }
     // A promotion arrived and waits for the menu.
@@ -79,6 +81,7 @@ private:
     HttpOptions RequestOptions(int maxBytes) const;
 
     static Ref<CrossPromotion> _instance;
+    uint64_t shownOrder_ = 0;
     bool isPromoShown = true;
     std::string gameName;
     std::string gameDesc;

@@ -8,6 +8,7 @@
 #include "game/core/settings/manager_instance.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
+#include "game/ui/settings_screen.h"
 
 namespace brakmoor {
 
@@ -25,23 +26,50 @@ void PauseScreen::Awake() {
     SetUpdatesWhilePaused(true);
 }
 
-bool PauseScreen::AnyKeyDown() {
-    // Function keys switch fullscreen and the readout; they leave the pause alone.
+bool PauseScreen::ResumingKeyDown() {
+    // Function keys switch fullscreen and the readout; the back key has its own rule.
     for (int key = static_cast<int>(KeyCode::None) + 1; key < static_cast<int>(KeyCode::F1); ++key) {
-        if (Input::GetKeyDown(static_cast<KeyCode>(key))) return true;
+        const auto code = static_cast<KeyCode>(key);
+        switch (code) {
+            case KeyCode::Escape:
+            case KeyCode::Return:
+            case KeyCode::Space:
+            case KeyCode::Tab:
+            case KeyCode::LeftArrow:
+            case KeyCode::RightArrow:
+            case KeyCode::UpArrow:
+            case KeyCode::DownArrow:
+                continue;
+            default:
+                if (Input::GetKeyDown(code)) return true;
+        }
     }
     return false;
 }
 
+bool PauseScreen::SettingsOnTop() const {
+    const SettingsScreen* settings = SettingsScreen::Instance();
+    return settings && settings->isShown() && settings->shownOrder() > shownOrder();
+}
+
 void PauseScreen::Update() {
+    ScreenBase::Update();
     const bool unfocused = App::Global().paused();
+    BackKey& back = BackKey::Instance();
     if (!paused_) {
         const bool lostFocus = unfocused && !wasUnfocused_ && ComfortSettings::PauseOnFocusLoss();
-        if (RunIsOn() && (lostFocus || Input::backPressed())) Pause();
-    } else if (!unfocused && Time::frameCount() != pausedFrame_ && AnyKeyDown()) {
+        if (RunIsOn() && lostFocus) Pause();
+        // Under everything else the back key could close.
+        else if (RunIsOn() && back.pressed()) back.Offer(0, *this);
+    } else if (!unfocused && Time::frameCount() != pausedFrame_ && !SettingsOnTop() && ResumingKeyDown()) {
         Resume();
     }
     wasUnfocused_ = unfocused;
+}
+
+void PauseScreen::OnBack() {
+    if (paused_) Resume();
+    else Pause();
 }
 
 void PauseScreen::OnDestroy() {
@@ -50,7 +78,13 @@ void PauseScreen::OnDestroy() {
 }
 
 void PauseScreen::ButtonClick(Button* button) {
-    if (paused_ && button && button->name() == "Resume") Resume();
+    if (!paused_ || !button || SettingsOnTop()) return;
+    const std::string& name = button->name();
+    if (name == "Resume" || name == "Outside") {
+        Resume();
+    } else if (name == "Settings") {
+        if (SettingsScreen* settings = SettingsScreen::Instance()) settings->InitScreen();
+    }
 }
 
 void PauseScreen::Pause() {
@@ -66,6 +100,7 @@ void PauseScreen::Pause() {
 void PauseScreen::Resume() {
     if (!paused_) return;
     paused_ = false;
+    if (SettingsScreen* settings = SettingsScreen::Instance(); settings && settings->isShown()) settings->ExitScreen();
     ExitScreen();
     Engine::Instance().SetPaused(false);
 }

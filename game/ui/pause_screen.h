@@ -1,9 +1,11 @@
 #pragma once
-// The pause overlay. A run pauses when the window loses focus (unless the player turned
-// that off in the settings) or on Escape: the whole game stands still (time, physics,
-// sound and everything that counts frames, Engine::SetPaused) and the overlay shows,
-// also after the focus has come back, until a tap or a key. In the menu nothing runs,
-// so nothing pauses there.
+// The pause card. A run pauses when the window loses focus (unless the player turned
+// that off in the settings) or on the back key when nothing else is open to close: the
+// whole game stands still (time, physics, sound and everything that counts frames,
+// Engine::SetPaused) and the card shows, also after the focus has come back. It offers
+// Resume and Settings, which Tab, the arrows, Space and Enter move to and press; the
+// back key, a tap outside the card and any other key resume. While the settings opened
+// from it show, keys are theirs. In the menu nothing runs, so nothing pauses there.
 
 #include "game/ui/screen_base.h"
 
@@ -22,13 +24,16 @@ public:
     void Update() override;
     void OnDestroy() override;
     void ButtonClick(Button* button) override;
+    void OnBack() override;
 
     void Pause();
     void Resume();
     bool isPaused() const { return paused_; }
 
 private:
-    static bool AnyKeyDown();
+    // A key that resumes: not one that moves or presses on the card, nor a window key.
+    static bool ResumingKeyDown();
+    bool SettingsOnTop() const;
 
     bool paused_ = false;
     bool wasUnfocused_ = false;

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
-#include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/flow_calls.h"
@@ -29,8 +28,13 @@ void ScreenBase::Start() {
 }
 
 void ScreenBase::Update() {
-    HandleBackKey();
+    BackKey& back = BackKey::Instance();
+    if (backButton && isShown() && back.pressed()) back.Offer(shownOrder_, *this);
     if (isUpdateInput) UpdateLoop();
+}
+
+void ScreenBase::OnBack() {
+    if (Button* button = backButton.Get()) button->Click();
 }
 
 void ScreenBase::InitScreen() { InitScreen(false); }
@@ -41,7 +45,7 @@ void ScreenBase::InitScreen(bool isGUITween) {
         if (element) element->InitialseCompement(!isGUITween);
     }
     flow::SetCurrentScreen(this);
-    openOrder_ = ++openCount_;
+    shownOrder_ = BackKey::Instance().NextShownOrder();
 }
 
 void ScreenBase::InitScreen(const std::string& source) {
@@ -95,18 +99,6 @@ void ScreenBase::InitScreenByName(const MessageArg& argument) {
             InitScreen();
             break;
     }
-}
-
-void ScreenBase::HandleBackKey() {
-    if (!Input::backPressed() || !backButton || !isShown() || backFrame_ == Time::frameCount()) return;
-    // Only the screen opened last among those showing answers, so one press closes one.
-    std::vector<ScreenBase*> screens;
-    FindObjectsOfType(screens);
-    for (const ScreenBase* other : screens) {
-        if (other != this && other->backButton && other->isShown() && other->openOrder_ > openOrder_) return;
-    }
-    backFrame_ = Time::frameCount();
-    backButton->Click();
 }
 
 }  // namespace brakmoor

@@ -10,6 +10,7 @@
 #include "engine/core/message_arg.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/button.h"
+#include "game/ui/back_key.h"
 #include "game/ui/gui_move.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace brakmoor {
 class Camera;
 class RectTransform;
 
-class ScreenBase : public Component {
+class ScreenBase : public Component, public BackHandler {
     BRAKMOOR_REFLECT(ScreenBase)
 public:
     static constexpr float kInputDelay = 0.1f;
@@ -30,8 +31,8 @@ public:
     bool isUpdateInput = false;
     bool isLogEnabled = false;
     std::vector<Ref<GuiMove>> screenObjects;
-    // Clicked when the back key goes down while this is the last screen opened that is
-    // still showing; null for a screen the back key does not close.
+    // Clicked by the back key while this is the topmost thing showing (back_key.h); null
+    // for a screen the back key does not close.
     Ref<Button> backButton;
 
     void Awake() override;
@@ -46,11 +47,14 @@ public:
     virtual void ButtonTouchDown(Button* button);
     virtual void ButtonTouchUP(Button* button);
     virtual void ButtonClick(Button* button);
+    void OnBack() override;
 
     // The content is showing.
     bool isShown() const;
     GameObject* screenRoot() const { return screenBaseObj.Get(); }
     const std::string& source() const { return callSource; }
+    // When it was last opened, in the order the back key compares.
+    uint64_t shownOrder() const { return shownOrder_; }
 
 protected:
     virtual void UpdateLoop() {}
@@ -68,12 +72,9 @@ private:
     // Data calls "InitScreen" with no argument, a text (the caller) or a bool.
     void InitScreenByName(const MessageArg& argument);
     void StartUpdate();
-    void HandleBackKey();
 
     bool disableScreenOnAwake = true;
-    uint64_t openOrder_ = 0;
-    static inline uint64_t openCount_ = 0;
-    static inline int64_t backFrame_ = -1;
+    uint64_t shownOrder_ = 0;
 };
 
 BRAKMOOR_COMPONENT(ScreenBase, BRAKMOOR_FIELD(isLogEnabled), BRAKMOOR_FIELD(screenObjects), BRAKMOOR_FIELD(backButton),

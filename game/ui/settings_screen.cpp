@@ -4,6 +4,7 @@
 #include "game/core/settings/manager_instance.h"
 #include "game/progress/local_data_manager.h"
 #include "game/services/audio_manager.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "game/ui/comfort_settings.h"
@@ -14,6 +15,11 @@
 namespace brakmoor {
 
 SettingsScreen* SettingsScreen::Instance() { return FindManager(_instance); }
+
+void SettingsScreen::Awake() {
+    ScreenBase::Awake();
+    SetUpdatesWhilePaused(true);
+}
 
 namespace {
 
@@ -86,8 +92,10 @@ void SettingsScreen::InitScreen(bool isGUITween) {
     }
     ShowSaved();
     ScreenBase::InitScreen(isGUITween);
-    // Like every screen, it takes taps 0.1 s after it opens.
+    // Like every screen, it takes taps 0.1 s after it opens; over the pause card, where
+    // delayed calls stand still, at once.
     OnScreenLoadComplete();
+    if (Engine::Instance().paused()) isUpdateInput = true;
 }
 
 void SettingsScreen::ButtonClick(Button* button) {

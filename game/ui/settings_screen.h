@@ -30,6 +30,9 @@ public:
     // Found in the scene: the screen does not register itself.
     static SettingsScreen* Instance();
 
+    // It also opens over the pause card, where the game stands still.
+    void Awake() override;
+
     using ScreenBase::InitScreen;
     void InitScreen(bool isGUITween) override;
     void ButtonClick(Button* button) override;

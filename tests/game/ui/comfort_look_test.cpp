@@ -65,7 +65,7 @@ TEST(ComfortLook, SettingsRowsPauseOverlayAndReducedQuality) {
     start.game().Step(90);
     PauseScreen::Instance()->Pause();
     start.game().Step(1);
-    EXPECT_TRUE(Near(at(start.PointIn("Pause/Content/Resume/Box/BarLeft")), Hex(0xf2c230), 0.1f));
+    EXPECT_TRUE(Near(at(start.PointIn("Pause/Content/Box/BarLeft")), Hex(0xf2c230), 0.1f));
     shoot(1);
     PauseScreen::Instance()->Resume();
 

@@ -20,12 +20,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_play_manager.h"
+#include "game/core/settings/global_class.h"
 #include "game/player/bullet_hit_win_ui.h"
 #include "game/player/camera_manager.h"
 #include "game/player/player.h"
 #include "game/progress/local_data_manager.h"
 #include "game/progress/player_data.h"
 #include "game/track/pools/bullet_hit_win_ui_pool.h"
+#include "game/services/cross_promotion.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/gui_move.h"
@@ -165,6 +167,73 @@ TEST_F(Comfort, EscapePausesARunAndATapGoesOn) {
     EXPECT_FALSE(pause->isPaused());
     game().Step(3);
     EXPECT_GT(Now().time, before.time);
+}
+
+// The card takes its own taps and the keys that move and press on it; the back key, a
+// tap outside it and any other key resume. Settings open over it while the game stands
+// still, take taps at once, and the back key closes them alone.
+TEST_F(Comfort, ThePauseCardOffersResumeAndSettings) {
+    StartRun();
+    Key(SDLK_ESCAPE);
+    PauseScreen* pause = PauseScreen::Instance();
+    ASSERT_TRUE(pause->isPaused());
+    Tap(game(), start->PointIn("Pause/Content/Box/Title"));
+    EXPECT_TRUE(pause->isPaused()) << "a tap on the card is not outside it";
+    Key(SDLK_TAB);
+    Key(SDLK_TAB);
+    Key(SDLK_DOWN);
+    EXPECT_TRUE(pause->isPaused()) << "moving the focus does not resume";
+    ASSERT_NE(UiSystem::Instance().focused(), nullptr);
+    UiSystem::Instance().SetFocus(start->Ui("Pause/Content/Box/Settings")->GetComponent<Button>(), true);
+    Key(SDLK_RETURN);
+    SettingsScreen* settings = SettingsScreen::Instance();
+    ASSERT_TRUE(settings->isShown()) << "Enter pressed Settings";
+    EXPECT_TRUE(pause->isPaused());
+    EXPECT_TRUE(game().engine().paused());
+    const int vibration = GlobalClass::VibrationLevel;
+    Tap(game(), start->PointIn("Settings/Content/Box/Vibration/Slider"));
+    EXPECT_NE(GlobalClass::VibrationLevel, vibration) << "the settings take a tap while the game stands still";
+    Key(SDLK_a);
+    EXPECT_TRUE(pause->isPaused()) << "keys are the settings' while they show";
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(settings->isShown()) << "the back key closes the settings alone";
+    EXPECT_TRUE(pause->isPaused());
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(pause->isPaused()) << "and then the card";
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(pause->isPaused());
+    Key(SDLK_SPACE);
+    EXPECT_FALSE(pause->isPaused()) << "Space presses Resume, the default";
+}
+
+// One press closes one thing: the topmost dialog or screen, and a run pauses only when
+// nothing else is showing.
+TEST_F(Comfort, EscapeClosesOnlyTheTopmostDialog) {
+    LocalDataManager::SetPlayerCredit(10);
+    WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
+    worlds->InitScreen(std::string("Menu"));
+    ASSERT_TRUE(start->WaitForInput(*worlds));
+    Drag(game(), {420, 480}, {120, 480}, 6);
+    game().Step(60);
+    ASSERT_TRUE(start->TapUi("WorldSelection/Content/Strip/Canyon"));
+    game().Step(2);
+    ASSERT_TRUE(start->Ui("WorldSelection/Content/Dialog/Box/Okay/OkayGo")) << "too poor: the dialog offers Okay";
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(start->Ui("WorldSelection/Content/Dialog")) << "the dialog is closed";
+    EXPECT_TRUE(worlds->isShown()) << "and the worlds screen under it is not";
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(worlds->isShown());
+
+    StartRun();
+    CrossPromotion* promo = CrossPromotion::instance();
+    ASSERT_NE(promo, nullptr);
+    promo->ShowCrossPromo();
+    game().Step();
+    Key(SDLK_ESCAPE);
+    EXPECT_FALSE(promo->isShown()) << "the promotion panel closes";
+    EXPECT_FALSE(PauseScreen::Instance()->isPaused()) << "and the run does not pause with it";
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(PauseScreen::Instance()->isPaused()) << "with nothing open, the back key pauses";
 }
 
 TEST_F(Comfort, SpacePressesStartAndDigitsBuyOnlyWhatIsAffordable) {

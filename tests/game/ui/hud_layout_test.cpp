@@ -87,7 +87,7 @@ protected:
             Add(boxes, std::string("GamePlay/Content/StartGroup/") + item);
         }
         Add(boxes, "GamePlay/Content/LevelOver/Box");
-        Add(boxes, "Pause/Content/Resume/Box");
+        Add(boxes, "Pause/Content/Box");
         if (EnemyBoss* boss = game->flow().GetCurrBoss(); boss && Shown(boss->healthBarBase.Get())) {
             Transform* frame = boss->healthBarBase->transform()->Find("Frame");
             Transform* name = frame ? frame->Find("Name") : nullptr;
