@@ -230,7 +230,7 @@ TEST(HeliInTheGame, AHoldOnStartOrOnAGreyedUpgradeFiresNothing) {
 
     const int64_t before = gun->shotsFired();
     ScriptedInput input;
-    input.Press(0, {270, 560});
+    input.Press(0, {270, 490});  // between the soldier and the Start row
     g.game().Step(45);
     EXPECT_FALSE(EventSystem::IsPointerTaken(0)) << "beside the buttons";
     EXPECT_GT(gun->shotsFired(), before);
