@@ -36,6 +36,12 @@ bool WholeGame::ReachMenu() {
     return WaitForInput(screen());
 }
 
+bool WholeGame::StartWhenHealed() {
+    Player* player = soldier();
+    if (!player || !game().StepUntil([&] { return player->hitPoints >= player->maxHP; }, 200 * 45)) return false;
+    return WaitForInput(screen()) && TapUi(kStart);
+}
+
 bool WholeGame::Showing(std::string_view path) {
     const GameObject* object = Ui(path);
     return object && object->activeInHierarchy();

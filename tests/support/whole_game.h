@@ -45,6 +45,9 @@ public:
 
     // Through the preloader and the world load to a menu that takes taps.
     bool ReachMenu();
+    // Waits until the soldier has healed to his maximum at the menu (up to 200 s of game
+    // time), then taps Start; false when any step did not come.
+    bool StartWhenHealed();
     // Shown in the hierarchy under "Gui/Canvas/".
     bool Showing(std::string_view path);
 

@@ -71,12 +71,6 @@ protected:
         }
         sheet.Copy(*frame, shots++);
     }
-    void StartWhenHealed() {
-        Player* soldier = game->soldier();
-        ASSERT_TRUE(game->game().StepUntil([&] { return soldier->hitPoints >= soldier->maxHP; }, 200 * kSecond));
-        ASSERT_TRUE(game->WaitForInput(game->screen()));
-        ASSERT_TRUE(game->TapUi(WholeGame::kStart));
-    }
 
     TempData data;
     TempData store;
@@ -90,7 +84,7 @@ TEST_F(RunLook, OneLevelFromTheMenuToItsPopup) {
     game->game().Step(kSecond);
     Shot("level_1_menu");
 
-    StartWhenHealed();
+    ASSERT_TRUE(game->StartWhenHealed());
     Player* soldier = game->soldier();
     ASSERT_TRUE(game->game().StepUntil([&] { return soldier->state == PlayerState::Running; }, 10 * kSecond));
     game->game().Step(4 * kSecond);
@@ -110,7 +104,7 @@ TEST_F(RunLook, OneLevelFromTheMenuToItsPopup) {
     EXPECT_EQ(soldier->state, PlayerState::MenuIdle);
     Shot("level_5_menu_again");
 
-    StartWhenHealed();
+    ASSERT_TRUE(game->StartWhenHealed());
     ASSERT_TRUE(game->game().StepUntil([&] { return game->Showing(WholeGame::kPopup); }, 360 * kSecond));
     game->game().Step(kSecond / 2);
     Shot("level_6_popup", true);

@@ -87,6 +87,17 @@ protected:
             Pump(event);
         }
     }
+    // The worlds screen with the purchase dialog of the second world open.
+    void OpenCanyonDialog(int64_t credit) {
+        LocalDataManager::SetPlayerCredit(credit);
+        WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
+        worlds->InitScreen(std::string("Menu"));
+        ASSERT_TRUE(start->WaitForInput(*worlds));
+        Drag(game(), {420, 480}, {120, 480}, 6);
+        game().Step(60);
+        ASSERT_TRUE(start->TapUi("WorldSelection/Content/Strip/Canyon"));
+        game().Step(2);
+    }
     void StartRun() {
         ASSERT_TRUE(start->TapUi(kStart));
         game().Step(20);
@@ -209,14 +220,8 @@ TEST_F(Comfort, ThePauseCardOffersResumeAndSettings) {
 // One press closes one thing: the topmost dialog or screen, and a run pauses only when
 // nothing else is showing.
 TEST_F(Comfort, EscapeClosesOnlyTheTopmostDialog) {
-    LocalDataManager::SetPlayerCredit(10);
+    OpenCanyonDialog(10);
     WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
-    worlds->InitScreen(std::string("Menu"));
-    ASSERT_TRUE(start->WaitForInput(*worlds));
-    Drag(game(), {420, 480}, {120, 480}, 6);
-    game().Step(60);
-    ASSERT_TRUE(start->TapUi("WorldSelection/Content/Strip/Canyon"));
-    game().Step(2);
     ASSERT_TRUE(start->Ui("WorldSelection/Content/Dialog/Box/Okay/OkayGo")) << "too poor: the dialog offers Okay";
     Key(SDLK_ESCAPE);
     EXPECT_FALSE(start->Ui("WorldSelection/Content/Dialog")) << "the dialog is closed";
@@ -268,14 +273,7 @@ TEST_F(Comfort, EnterPressesCollectOnThePopupAndYesInTheWorldDialog) {
 }
 
 TEST_F(Comfort, EnterSaysYesToBuyingAWorld) {
-    LocalDataManager::SetPlayerCredit(3000);
-    WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
-    worlds->InitScreen(std::string("Menu"));
-    ASSERT_TRUE(start->WaitForInput(*worlds));
-    Drag(game(), {420, 480}, {120, 480}, 6);
-    game().Step(60);
-    ASSERT_TRUE(start->TapUi("WorldSelection/Content/Strip/Canyon"));
-    game().Step(2);
+    OpenCanyonDialog(3000);
     ASSERT_TRUE(start->Ui("WorldSelection/Content/Dialog/Box/YesNo/Yes"));
     Key(SDLK_RETURN);
     game().Step(2);

@@ -139,13 +139,6 @@ protected:
         }
     }
 
-    void StartWhenHealed() {
-        Player* soldier = game->soldier();
-        ASSERT_TRUE(game->game().StepUntil([&] { return soldier->hitPoints >= soldier->maxHP; }, 200 * kSecond));
-        ASSERT_TRUE(game->WaitForInput(game->screen()));
-        ASSERT_TRUE(game->TapUi(WholeGame::kStart));
-    }
-
     TempData data;
     TempData store;
     std::unique_ptr<WholeGame> game;
@@ -155,7 +148,7 @@ TEST_F(HudLayout, NoHudRectangleOverlapsAnotherOrTheSoldierInAnyState) {
     game->game().Step(kSecond);
     Check("menu");
 
-    StartWhenHealed();
+    ASSERT_TRUE(game->StartWhenHealed());
     Player* soldier = game->soldier();
     // After the tutorial's first seconds.
     game->game().Step(12 * kSecond);
@@ -182,7 +175,7 @@ TEST_F(HudLayout, NoHudRectangleOverlapsAnotherOrTheSoldierInAnyState) {
     ASSERT_LT(soldier->hitPoints * 3, soldier->maxHP) << "resting at low health";
     Check("menu after the death");
 
-    StartWhenHealed();
+    ASSERT_TRUE(game->StartWhenHealed());
     ASSERT_TRUE(game->game().StepUntil([&] { return game->Showing(WholeGame::kPopup); }, 360 * kSecond));
     game->game().Step(kSecond / 2);
     Check("level-over popup");
