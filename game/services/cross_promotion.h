@@ -13,7 +13,7 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/text.h"
 #include "game/services/promotion.h"
-#include "game/ui/back_key.h"
+#include "game/services/back_key.h"
 
 #include <optional>
 #include <string>

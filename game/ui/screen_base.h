@@ -10,7 +10,7 @@
 #include "engine/core/message_arg.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/button.h"
-#include "game/ui/back_key.h"
+#include "game/services/back_key.h"
 #include "game/ui/gui_move.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "game/ui/back_key.h"
+#include "game/services/back_key.h"
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
