@@ -75,27 +75,61 @@ void UiKeyboard::GatherReachable(UiLayout& layout) {
     });
 }
 
+bool UiKeyboard::ShowFocus() {
+    const auto at = std::find(reachable_.begin(), reachable_.end(), focus_.Get());
+    if (at != reachable_.end() && focusShown_) return false;
+    const auto preferred = std::find_if(reachable_.begin(), reachable_.end(), [](Selectable* control) {
+        const auto* button = dynamic_cast<Button*>(control);
+        return button && button->isDefault();
+    });
+    Selectable* shown = at != reachable_.end() ? *at : preferred != reachable_.end() ? *preferred : reachable_.front();
+    SetFocus(shown, true);
+    return true;
+}
+
 void UiKeyboard::MoveFocus(UiLayout& layout, int step) {
     GatherReachable(layout);
     if (reachable_.empty()) {
         SetFocus(nullptr, false);
         return;
     }
+    if (ShowFocus()) return;
     const auto at = std::find(reachable_.begin(), reachable_.end(), focus_.Get());
     const auto count = static_cast<int>(reachable_.size());
-    int index = 0;
-    if (at != reachable_.end() && focusShown_) {
-        index = (static_cast<int>(at - reachable_.begin()) + step + count) % count;
-    } else {
-        // The first press shows where the focus is: the default button, else the first control.
-        const auto preferred = std::find_if(reachable_.begin(), reachable_.end(), [](Selectable* control) {
-            const auto* button = dynamic_cast<Button*>(control);
-            return button && button->isDefault();
-        });
-        if (at != reachable_.end()) index = static_cast<int>(at - reachable_.begin());
-        else if (preferred != reachable_.end()) index = static_cast<int>(preferred - reachable_.begin());
-    }
+    const int index = (static_cast<int>(at - reachable_.begin()) + step + count) % count;
     SetFocus(reachable_[static_cast<size_t>(index)], true);
+}
+
+void UiKeyboard::MoveFocusToward(UiLayout& layout, Vector2 direction) {
+    GatherReachable(layout);
+    if (reachable_.empty()) {
+        SetFocus(nullptr, false);
+        return;
+    }
+    if (ShowFocus()) return;
+    Selectable* from = focus_.Get();
+    Vector2 origin;
+    if (!CentreOf(layout, *from, origin)) return;
+    // Within about 63 degrees of the arrow, and a step aside counts twice a step along,
+    // so the arrow keeps to a row or column before it reaches across.
+    constexpr float kWidestSlope = 2.0f;
+    constexpr float kAsideWeight = 2.0f;
+    Selectable* nearest = nullptr;
+    float nearestScore = 0;
+    for (Selectable* control : reachable_) {
+        Vector2 centre;
+        if (control == from || !CentreOf(layout, *control, centre)) continue;
+        const Vector2 offset = centre - origin;
+        const float along = offset.x * direction.x + offset.y * direction.y;
+        const float aside = std::fabs(offset.x * direction.y - offset.y * direction.x);
+        if (along < 1.0f || aside > along * kWidestSlope) continue;
+        const float score = along + kAsideWeight * aside;
+        if (!nearest || score < nearestScore) {
+            nearest = control;
+            nearestScore = score;
+        }
+    }
+    if (nearest) SetFocus(nearest, true);
 }
 
 void UiKeyboard::PressDefault(UiLayout& layout) {
@@ -128,15 +162,16 @@ void UiKeyboard::Route(UiLayout& layout) {
     const bool acting = input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return) ||
                         input.keyDown(KeyCode::LeftArrow) || input.keyDown(KeyCode::RightArrow);
     const bool focusUsable = acting && focus && focusShown_ && Reachable(layout, *focus);
-    if (input.keyDown(KeyCode::Tab) || input.keyDown(KeyCode::DownArrow)) MoveFocus(layout, 1);
-    if (input.keyDown(KeyCode::UpArrow)) MoveFocus(layout, -1);
+    if (input.keyDown(KeyCode::Tab)) MoveFocus(layout, 1);
+    if (input.keyDown(KeyCode::DownArrow)) MoveFocusToward(layout, {0, -1});
+    if (input.keyDown(KeyCode::UpArrow)) MoveFocusToward(layout, {0, 1});
     for (const KeyCode side : {KeyCode::LeftArrow, KeyCode::RightArrow}) {
         if (!input.keyDown(side)) continue;
-        const int step = side == KeyCode::LeftArrow ? -1 : 1;
+        const float step = side == KeyCode::LeftArrow ? -1.0f : 1.0f;
         if (auto* slider = focusUsable ? dynamic_cast<Slider*>(focus) : nullptr) {
-            slider->SetValue(slider->value() + static_cast<float>(step) * StepOf(*slider));
+            slider->SetValue(slider->value() + step * StepOf(*slider));
         } else {
-            MoveFocus(layout, step);
+            MoveFocusToward(layout, {step, 0});
         }
     }
     if (input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return)) {

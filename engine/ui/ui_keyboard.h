@@ -1,6 +1,6 @@
 #pragma once
-// The UI's keyboard: Tab and the arrows move a focus over the controls a tap could
-// reach, Space or Enter presses the focused control (or the default button), Left and
+// The UI's keyboard: Tab moves a focus over the controls a tap could reach in reading
+// order, an arrow to the nearest one that lies that way on screen (none: it stays put), Space or Enter presses the focused control (or the default button), Left and
 // Right move a focused slider, digits press buttons that have them as shortcuts. The
 // focus is drawn as a ring while the keyboard is in use; a touch hides it.
 // A key reaches only what a tap could: a control under a popup or a covering screen, or
@@ -35,6 +35,10 @@ public:
 
 private:
     void MoveFocus(UiLayout& layout, int step);
+    // Screen direction, y up.
+    void MoveFocusToward(UiLayout& layout, Vector2 direction);
+    // The first key shows where the focus is (the default button, else the first control); true if it did.
+    bool ShowFocus();
     void PressDefault(UiLayout& layout);
     void PressShortcut(UiLayout& layout, int digit);
     // The controls a tap could reach, top to bottom and left to right.

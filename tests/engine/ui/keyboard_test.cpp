@@ -1,6 +1,7 @@
 // Keys from SDL through the event pump to the UI: Space and Enter press the focused or
-// the default button, digits press their buttons only when a tap could, Tab and the
-// arrows move a focus that is drawn, Left and Right move a focused slider.
+// the default button, digits press their buttons only when a tap could, Tab moves a
+// focus that is drawn in reading order and the arrows move it on screen, Left and Right
+// move a focused slider.
 
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
@@ -121,8 +122,27 @@ TEST_F(KeyboardUi, TabShowsTheFocusOnTheDefaultThenMovesItAndSpacePressesIt) {
     EXPECT_EQ(UiSystem::Instance().focused(), settings);
     Key(SDLK_RETURN);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Settings"}));
-    Key(SDLK_UP);
+    Key(SDLK_TAB);  // round to the top
+    EXPECT_EQ(UiSystem::Instance().focused(), toggle);
+}
+
+TEST_F(KeyboardUi, ArrowsGoToTheNearestControlThatWayAndStayWhenNoneLiesThere) {
+    UiSystem::Instance().SetFocus(settings, true);
+    Key(SDLK_UP);  // Start, up and to the left, rather than nothing
+    EXPECT_EQ(UiSystem::Instance().focused(), start);
+    Key(SDLK_DOWN);  // the row below, left first at a tie; the greyed one is out of reach
     EXPECT_EQ(UiSystem::Instance().focused(), upgrade1);
+    Key(SDLK_LEFT);
+    EXPECT_EQ(UiSystem::Instance().focused(), upgrade1);
+    Key(SDLK_DOWN);
+    EXPECT_EQ(UiSystem::Instance().focused(), upgrade1);
+    Key(SDLK_RIGHT);  // past the greyed one
+    EXPECT_EQ(UiSystem::Instance().focused(), settings);
+    UiSystem::Instance().SetFocus(start, true);
+    Key(SDLK_UP);
+    EXPECT_EQ(UiSystem::Instance().focused(), toggle);
+    Key(SDLK_UP);
+    EXPECT_EQ(UiSystem::Instance().focused(), toggle);
 }
 
 TEST_F(KeyboardUi, ATapHidesTheFocusRing) {
