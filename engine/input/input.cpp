@@ -57,6 +57,45 @@ bool Input::GetKeyUp(KeyCode key) {
     return system && system->keyUp(key);
 }
 
-bool Input::backPressed() { return GetKeyDown(KeyCode::Escape); }
+bool Input::backPressed() { return GetKeyDown(KeyCode::Escape) || GetPadButtonDown(PadButton::B); }
+
+bool Input::padConnected() {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system && system->pad().connected();
+}
+
+bool Input::GetPadButton(PadButton button) {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system && system->pad().button(button);
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system && system->pad().buttonDown(button);
+}
+
+bool Input::padAnyButtonDown() {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system && system->pad().anyButtonDown();
+}
+
+Vector2 Input::padStick(PadStick stick) {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system ? system->pad().stick(stick) : Vector2(0.0f);
+}
+
+float Input::padTrigger(PadAxis trigger) {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system ? system->pad().trigger(trigger) : 0.0f;
+}
+
+bool Input::padUnplugged() {
+    const InputSystem* system = InputSystem::TryInstance();
+    return system && system->pad().unplugged();
+}
+
+void Input::SetPadAims(bool aims) {
+    if (InputSystem* system = InputSystem::TryInstance()) system->SetPadAims(aims);
+}
 
 }  // namespace brakmoor

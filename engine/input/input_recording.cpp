@@ -24,7 +24,8 @@ constexpr size_t kMaxVarintBytes = 10;
 // About five hours of held touches; each record is read into a few dozen bytes.
 constexpr size_t kMaxRecords = size_t{1} << 22;
 
-uint8_t InputTag(InputEvent::Kind kind) { return static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1); }
+constexpr uint8_t InputTag(InputEvent::Kind kind) { return static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1); }
+static_assert(InputTag(InputEvent::Kind::PadAxisMotion) < kTagPause, "input tags stay below the others");
 
 bool IsPointer(InputEvent::Kind kind) {
     return kind == InputEvent::Kind::PointerDown || kind == InputEvent::Kind::PointerMove ||
@@ -34,6 +35,11 @@ bool IsKey(InputEvent::Kind kind) { return kind == InputEvent::Kind::KeyDown || 
 bool IsButton(InputEvent::Kind kind) {
     return kind == InputEvent::Kind::MouseButtonDown || kind == InputEvent::Kind::MouseButtonUp;
 }
+
+bool IsPadButton(InputEvent::Kind kind) {
+    return kind == InputEvent::Kind::PadButtonDown || kind == InputEvent::Kind::PadButtonUp;
+}
+bool IsPadAxis(InputEvent::Kind kind) { return kind == InputEvent::Kind::PadAxisMotion; }
 
 uint64_t ZigZag(int64_t value) { return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63); }
 int64_t UnZigZag(uint64_t value) { return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1); }
@@ -190,6 +196,23 @@ bool ReadInput(Cursor& in, uint8_t tag, InputEvent& event) {
         uint8_t button = 0;
         if (!in.Fixed(button, "a mouse button")) return false;
         event.button = button;
+    } else if (IsPadButton(event.kind)) {
+        uint8_t button = 0;
+        if (!in.Fixed(button, "a pad button")) return false;
+        if (button >= static_cast<uint8_t>(PadButton::Count)) {
+            return in.Fail(fmt::format("damaged: unknown pad button {} at byte {}", button, in.at()));
+        }
+        event.button = button;
+    } else if (IsPadAxis(event.kind)) {
+        uint8_t axis = 0;
+        if (!in.Fixed(axis, "a pad axis") || !in.Fixed(event.value, "a pad axis's value")) return false;
+        if (axis >= static_cast<uint8_t>(PadAxis::Count)) {
+            return in.Fail(fmt::format("damaged: unknown pad axis {} at byte {}", axis, in.at()));
+        }
+        if (!(event.value >= -1.0f && event.value <= 1.0f)) {
+            return in.Fail(fmt::format("damaged: a pad axis at {} outside -1..1 at byte {}", event.value, in.at()));
+        }
+        event.button = axis;
     }
     return true;
 }
@@ -207,7 +230,7 @@ bool ReadBody(Cursor& in, std::vector<RecordedItem>& items) {
         frame += static_cast<int64_t>(delta);
         RecordedItem item;
         item.frame = frame;
-        if (tag >= 1 && tag <= InputTag(InputEvent::Kind::MouseButtonUp)) {
+        if (tag >= 1 && tag <= InputTag(InputEvent::Kind::PadAxisMotion)) {
             item.kind = RecordedItem::Kind::Input;
             if (!ReadInput(in, tag, item.event)) return false;
         } else if (tag == kTagPause || tag == kTagResume) {
@@ -280,6 +303,13 @@ void RecordingWriter::Input(int64_t frame, const InputEvent& event) {
     } else if (IsButton(event.kind)) {
         const auto button = static_cast<uint8_t>(event.button);
         Put(&button, 1);
+    } else if (IsPadButton(event.kind)) {
+        const auto button = static_cast<uint8_t>(event.button);
+        Put(&button, 1);
+    } else if (IsPadAxis(event.kind)) {
+        const auto axis = static_cast<uint8_t>(event.button);
+        Put(&axis, 1);
+        Put(&event.value, sizeof(float));
     }
 }
 

@@ -112,9 +112,11 @@ void InputSystem::StartFrame() {
     for (KeyState& state : keys_) state.down = state.up = false;
     for (KeyState& state : mouseButtons_) state.down = state.up = false;
     primaryDown_ = primaryUp_ = false;
+    pad_.StartFrame();
 }
 
 void InputSystem::FinishFrame() {
+    pad_.FinishFrame();
     touchCount_ = pointerCount_;
     for (size_t i = 0; i < pointerCount_; ++i) {
         Pointer& pointer = pointers_[i];
@@ -149,6 +151,7 @@ int InputSystem::LowestFreeFingerId() const {
 
 bool InputSystem::Apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
+    if (PadInput::IsPadEvent(event.kind)) return pad_.Apply(event);
     switch (event.kind) {
         case Kind::PointerDown:
             return ApplyPointerDown(event);
@@ -178,6 +181,7 @@ bool InputSystem::Apply(const InputEvent& event) {
             if (event.button < 1 || event.button >= static_cast<int>(mouseButtons_.size())) return true;
             return ApplyKey(mouseButtons_[static_cast<size_t>(event.button)], event.kind == Kind::MouseButtonDown);
         }
+        default: return true;
     }
     return true;
 }
@@ -241,6 +245,8 @@ bool InputSystem::ApplyCancelAll() {
         const Pointer& pointer = pointers_[i];
         if (pointer.phase == TouchPhase::Began && pointer.changedThisFrame) return false;
     }
+    if (pad_.anyButtonDown()) return false;
+    pad_.ReleaseAll();
     for (size_t i = 0; i < pointerCount_; ++i) {
         Pointer& pointer = pointers_[i];
         if (pointer.phase == TouchPhase::Ended || pointer.phase == TouchPhase::Canceled) continue;

@@ -12,12 +12,18 @@
 // pointer that went down while nothing was held is the primary pointer and drives
 // GetMouseButton(0) and mousePosition until it lifts; a second finger never takes over.
 //
+// Game controllers count together as one pad: their buttons and axes as they come, the
+// sticks behind a dead zone, and one step of a menu's focus for each D-pad press or
+// flick of the left stick (unless the game plays with the pad). A controller that is
+// unplugged releases what it held, and the frame says so.
+//
 // One InputSystem exists per Engine, made on first use and plugged into its frame loop.
 
 #include "engine/core/engine_system.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/input_event.h"
 #include "engine/platform/key_code.h"
+#include "engine/input/pad_input.h"
 #include "engine/input/touch.h"
 
 #include <array>
@@ -67,6 +73,10 @@ public:
     bool key(KeyCode code) const;
     bool keyDown(KeyCode code) const;
     bool keyUp(KeyCode code) const;
+    const PadInput& pad() const { return pad_; }
+    // While the game plays with the pad, its stick and A leave the menus' focus alone.
+    void SetPadAims(bool aims) { pad_.SetPadAims(aims); }
+
     size_t droppedEvents() const { return dropped_; }
     // Null: nobody listens.
     void SetObserver(InputEventObserver* observer) { observer_ = observer; }
@@ -109,6 +119,7 @@ private:
     bool primaryDown_ = false;
     bool primaryUp_ = false;
     Vector2 pointerPosition_{0.0f};
+    PadInput pad_;
     size_t dropped_ = 0;
     InputEventObserver* observer_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "engine/core/math.h"
 #include "engine/platform/key_code.h"
+#include "engine/platform/pad_control.h"
 
 #include <cstdint>
 
@@ -30,12 +31,18 @@ struct InputEvent {
         KeyUp,
         MouseButtonDown,  // buttons 1 and 2; button 0 is the primary pointer
         MouseButtonUp,
+        PadAdded,  // a game controller was plugged in (or was there at start)
+        PadRemoved,
+        PadButtonDown,  // button: a PadButton
+        PadButtonUp,
+        PadAxisMotion,  // button: a PadAxis; value: where it is now
     };
     Kind kind = Kind::PointerMove;
     PointerKey pointer;
     Vector2 position{0.0f};  // pixels, origin bottom-left
     KeyCode key = KeyCode::None;
     int button = 0;
+    float value = 0;
 };
 
 }  // namespace brakmoor

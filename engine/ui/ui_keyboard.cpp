@@ -157,24 +157,30 @@ void UiKeyboard::PressShortcut(UiLayout& layout, int digit) {
 
 void UiKeyboard::Route(UiLayout& layout) {
     const InputSystem& input = InputSystem::Instance();
+    // A game controller's D-pad, stick and A take the keys' path.
+    const PadInput& pad = input.pad();
+    const bool down = input.keyDown(KeyCode::DownArrow) || pad.step(PadDirection::Down);
+    const bool up = input.keyDown(KeyCode::UpArrow) || pad.step(PadDirection::Up);
+    const bool left = input.keyDown(KeyCode::LeftArrow) || pad.step(PadDirection::Left);
+    const bool right = input.keyDown(KeyCode::RightArrow) || pad.step(PadDirection::Right);
+    const bool press = input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return) || pad.pressDown();
 
     Selectable* focus = focus_.Get();
-    const bool acting = input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return) ||
-                        input.keyDown(KeyCode::LeftArrow) || input.keyDown(KeyCode::RightArrow);
+    const bool acting = press || left || right;
     const bool focusUsable = acting && focus && focusShown_ && Reachable(layout, *focus);
     if (input.keyDown(KeyCode::Tab)) MoveFocus(layout, 1);
-    if (input.keyDown(KeyCode::DownArrow)) MoveFocusToward(layout, {0, -1});
-    if (input.keyDown(KeyCode::UpArrow)) MoveFocusToward(layout, {0, 1});
-    for (const KeyCode side : {KeyCode::LeftArrow, KeyCode::RightArrow}) {
-        if (!input.keyDown(side)) continue;
-        const float step = side == KeyCode::LeftArrow ? -1.0f : 1.0f;
+    if (down) MoveFocusToward(layout, {0, -1});
+    if (up) MoveFocusToward(layout, {0, 1});
+    for (const bool toRight : {false, true}) {
+        if (!(toRight ? right : left)) continue;
+        const float step = toRight ? 1.0f : -1.0f;
         if (auto* slider = focusUsable ? dynamic_cast<Slider*>(focus) : nullptr) {
             slider->SetValue(slider->value() + step * StepOf(*slider));
         } else {
             MoveFocusToward(layout, {step, 0});
         }
     }
-    if (input.keyDown(KeyCode::Space) || input.keyDown(KeyCode::Return)) {
+    if (press) {
         if (focusUsable) Activate(*focus);
         else PressDefault(layout);
         layout.MarkStale();

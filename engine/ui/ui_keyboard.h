@@ -2,7 +2,8 @@
 // The UI's keyboard: Tab moves a focus over the controls a tap could reach in reading
 // order, an arrow to the nearest one that lies that way on screen (none: it stays put), Space or Enter presses the focused control (or the default button), Left and
 // Right move a focused slider, digits press buttons that have them as shortcuts. The
-// focus is drawn as a ring while the keyboard is in use; a touch hides it.
+// focus is drawn as a ring while the keyboard is in use; a touch hides it. A game
+// controller's D-pad and left stick move the focus as the arrows do, and A presses.
 // A key reaches only what a tap could: a control under a popup or a covering screen, or
 // one switched off (a greyed upgrade), is left alone.
 

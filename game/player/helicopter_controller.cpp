@@ -16,6 +16,7 @@
 #include "game/track/pools/pool_manager.h"
 #include "game/ui/comfort_settings.h"
 #include "game/ui/game_play_screen.h"
+#include "game/ui/pad_aim_point.h"
 
 #include <limits>
 #include <optional>
@@ -147,9 +148,9 @@ bool HelicopterController::PointerIsAiming() const {
     return !(screen && screen->isButtonTouchDown);
 }
 
-void HelicopterController::Aim(Vector2 screenPoint) {
+void HelicopterController::Aim(Vector2 screenPoint, bool fire) {
     HelicopterGun* gun = currGun.Get();
-    if (gun && gun->isMiniGun) gun->RotateBarrel();
+    if (fire && gun && gun->isMiniGun) gun->RotateBarrel();
     if (const Camera* camera = CameraManager::MainCamera()) {
         const int count = camera->ScreenPointToPath(Vector3(screenPoint, 0.0f), kAimDistance, shootRay);
         RaycastHit found;
@@ -158,7 +159,7 @@ void HelicopterController::Aim(Vector2 screenPoint) {
             if (Transform* mount = gunTransform.Get()) mount->LookAt(hit.point);
         }
     }
-    if (gun && Time::time() > nextFire) {
+    if (fire && gun && Time::time() > nextFire) {
         nextFire = Time::time() + gun->fireInterval;
         gun->Fire();
     }
@@ -173,11 +174,19 @@ void HelicopterController::LateUpdate() {
         if (glm::dot(toPoint, toPoint) > 1e-8f) {
             thisTrans->SetRotation(Math::Slerp(thisTrans->rotation(), Math::LookRotation(toPoint), kTurnRate * dt));
         }
+        // A held finger wins, then a controller that fires; the assist aims where the bot
+        // would hold; a controller's point that does not fire still turns the gun.
+        const PadAimPoint* pad = PadAimPoint::Instance();
+        const bool padAims = pad && pad->aiming();
+        std::optional<Vector2> assisted;
         if (PointerIsAiming()) {
-            Aim(Vector2(Input::mousePosition()));
-        } else if (ComfortSettings::AimAssist() && assist) {
-            // A held finger wins; without one the assist aims where the bot would hold.
-            if (const std::optional<Vector2> aimed = assist->Find()) Aim(*aimed);
+            Aim(Vector2(Input::mousePosition()), true);
+        } else if (padAims && pad->firing()) {
+            Aim(pad->point(), true);
+        } else if (ComfortSettings::AimAssist() && assist && (assisted = assist->Find())) {
+            Aim(*assisted, true);
+        } else if (padAims) {
+            Aim(pad->point(), false);
         }
     }
     if (isFollowEnabled && followTrans) {

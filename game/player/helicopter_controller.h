@@ -70,7 +70,8 @@ private:
     void OnMoveComplete(const Transform& _trans);
     void SetRotorShadowMode(bool flying);
     // screenPoint: window pixels, origin bottom-left.
-    void Aim(Vector2 screenPoint);
+    // Turns the gun along the screen point; with fire, shoots at the gun's rate.
+    void Aim(Vector2 screenPoint, bool fire);
     bool PointerIsAiming() const;
     Routine LerpMoveToPos(Ref<Transform> _trans);
     Routine RiseToFlyHeight();

@@ -47,6 +47,15 @@ bool PauseScreen::ResumingKeyDown() {
     return false;
 }
 
+bool PauseScreen::ResumingPadButtonDown() {
+    // The D-pad and A move and press on the card; B is the back key.
+    for (const PadButton button : {PadButton::X, PadButton::Y, PadButton::Back, PadButton::Start,
+                                   PadButton::LeftShoulder, PadButton::RightShoulder}) {
+        if (Input::GetPadButtonDown(button)) return true;
+    }
+    return false;
+}
+
 bool PauseScreen::SettingsOnTop() const {
     const SettingsScreen* settings = SettingsScreen::Instance();
     return settings && settings->isShown() && settings->shownOrder() > shownOrder();
@@ -57,11 +66,14 @@ void PauseScreen::Update() {
     const bool unfocused = App::Global().paused();
     BackKey& back = BackKey::Instance();
     if (!paused_) {
-        const bool lostFocus = unfocused && !wasUnfocused_ && ComfortSettings::PauseOnFocusLoss();
-        if (RunIsOn() && lostFocus) Pause();
+        // An unplugged controller leaves the player without a hand on the game, as focus loss does.
+        const bool lostHold = (unfocused && !wasUnfocused_) || Input::padUnplugged();
+        const bool lostFocus = lostHold && ComfortSettings::PauseOnFocusLoss();
+        if (RunIsOn() && (lostFocus || Input::GetPadButtonDown(PadButton::Start))) Pause();
         // Under everything else the back key could close.
         else if (RunIsOn() && back.pressed()) back.Offer(0, *this);
-    } else if (!unfocused && Time::frameCount() != pausedFrame_ && !SettingsOnTop() && ResumingKeyDown()) {
+    } else if (!unfocused && Time::frameCount() != pausedFrame_ && !SettingsOnTop() &&
+               (ResumingKeyDown() || ResumingPadButtonDown())) {
         Resume();
     }
     wasUnfocused_ = unfocused;

@@ -1,13 +1,18 @@
 // SDL backend of the event pump. SDL's own emulation (mouse events made from touches,
 // touches made from the mouse) is ignored, since the input system already makes the
-// mouse a finger and the first finger the primary pointer. Game controllers and text
-// input are not handled.
+// mouse a finger and the first finger the primary pointer. Game controllers are opened
+// as they are plugged in and count as one pad; a stick's moves within one pump are sent
+// once, where it ended. Text input is not handled.
 
 #include "engine/core/engine.h"
 #include "engine/platform/app.h"
 #include "engine/platform/event_pump.h"
+#include "engine/platform/sdl/sdl_game_controllers.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <array>
 
 namespace brakmoor {
 namespace {
@@ -127,6 +132,89 @@ void Key(const SDL_KeyboardEvent& key, bool down) {
     if (event.key != KeyCode::None) Send(event);
 }
 
+PadButton MapPadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
+        default: return PadButton::Count;
+    }
+}
+
+PadAxis MapPadAxis(Uint8 axis) {
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+        case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+        case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+        case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::LeftTrigger;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::RightTrigger;
+        default: return PadAxis::Count;
+    }
+}
+
+void PadPlugged(int deviceIndex) {
+    if (!SdlGameControllers::Open(deviceIndex)) return;
+    InputEvent event;
+    event.kind = InputEvent::Kind::PadAdded;
+    Send(event);
+}
+
+void PadButtonEvent(const SDL_ControllerButtonEvent& button, bool down) {
+    const PadButton mapped = MapPadButton(button.button);
+    if (mapped == PadButton::Count || !SdlGameControllers::IsOpen(button.which)) return;
+    InputEvent event;
+    event.kind = down ? InputEvent::Kind::PadButtonDown : InputEvent::Kind::PadButtonUp;
+    event.button = static_cast<int>(mapped);
+    Send(event);
+}
+
+// The last place of each axis in one pump, sent once after it.
+class PadAxes {
+public:
+    void Note(const SDL_ControllerAxisEvent& motion) {
+        const PadAxis axis = MapPadAxis(motion.axis);
+        if (axis == PadAxis::Count) return;
+        // Sticks come with y down; the game's screen has y up.
+        const bool flipped = axis == PadAxis::LeftY || axis == PadAxis::RightY;
+        const float value = std::max(-1.0f, static_cast<float>(motion.value) / 32767.0f);
+        values_[static_cast<size_t>(axis)] = flipped ? -value : value;
+        moved_[static_cast<size_t>(axis)] = true;
+    }
+    void Flush() {
+        for (size_t i = 0; i < values_.size(); ++i) {
+            if (!moved_[i]) continue;
+            InputEvent event;
+            event.kind = InputEvent::Kind::PadAxisMotion;
+            event.button = static_cast<int>(i);
+            event.value = values_[i];
+            Send(event);
+        }
+        moved_.fill(false);
+    }
+
+private:
+    std::array<float, static_cast<size_t>(PadAxis::Count)> values_{};
+    std::array<bool, static_cast<size_t>(PadAxis::Count)> moved_{};
+};
+
+void PadUnplugged(SDL_JoystickID instanceId, PadAxes& axes) {
+    if (!SdlGameControllers::Close(instanceId)) return;
+    axes.Flush();  // its last moves came before it went
+    InputEvent event;
+    event.kind = InputEvent::Kind::PadRemoved;
+    Send(event);
+}
+
 // Releases that happen outside the window or in the background never arrive.
 void CancelAllPointers() {
     InputEvent event;
@@ -153,7 +241,13 @@ void GainFocus() {
 }  // namespace
 
 void EventPump::SetInputSink(InputEventSink* sink) {
-    if (Engine* engine = Engine::TryInstance()) engine->Module<SinkSlot>().sink = sink;
+    Engine* engine = Engine::TryInstance();
+    if (!engine) return;
+    engine->Module<SinkSlot>().sink = sink;
+    // A new sink hears of the pads that are already plugged in.
+    InputEvent plugged;
+    plugged.kind = InputEvent::Kind::PadAdded;
+    for (int i = 0; sink && i < SdlGameControllers::openCount(); ++i) sink->Queue(plugged);
 }
 
 void EventPump::SetFollowsFocus(bool follows) {
@@ -171,6 +265,8 @@ bool EventPump::Pump(const ScreenMapping& mapping, WindowChanges* changes) {
     WindowChanges unused;
     WindowChanges& window = changes ? *changes : unused;
     bool quit = false;
+    SdlGameControllers::Start();
+    PadAxes axes;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -196,9 +292,17 @@ bool EventPump::Pump(const ScreenMapping& mapping, WindowChanges* changes) {
             case SDL_FINGERUP: Finger(map, event.tfinger, InputEvent::Kind::PointerUp); break;
             case SDL_KEYDOWN: Key(event.key, true); break;
             case SDL_KEYUP: Key(event.key, false); break;
+            case SDL_CONTROLLERDEVICEADDED: PadPlugged(event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: PadUnplugged(event.cdevice.which, axes); break;
+            case SDL_CONTROLLERBUTTONDOWN: PadButtonEvent(event.cbutton, true); break;
+            case SDL_CONTROLLERBUTTONUP: PadButtonEvent(event.cbutton, false); break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (SdlGameControllers::IsOpen(event.caxis.which)) axes.Note(event.caxis);
+                break;
             default: break;
         }
     }
+    axes.Flush();
     return !quit;
 }
 

@@ -5,22 +5,6 @@
 #include <SDL.h>
 
 namespace brakmoor {
-namespace {
-
-struct Rumble {
-    float strength;
-    Uint32 milliseconds;
-};
-
-Rumble RumbleFor(HapticEffect effect) {
-    switch (effect) {
-        case HapticEffect::Selection: return {0.25f, 12};
-        case HapticEffect::LightImpact: return {0.5f, 25};
-    }
-    return {0.25f, 12};
-}
-
-}  // namespace
 
 SdlHaptics::~SdlHaptics() {
     if (device_) SDL_HapticClose(static_cast<SDL_Haptic*>(device_));
@@ -50,7 +34,7 @@ void SdlHaptics::OpenDevice() {
 void SdlHaptics::Play(HapticEffect effect) {
     if (!tried_) OpenDevice();
     if (!device_) return;
-    const Rumble rumble = RumbleFor(effect);
+    const HapticRumble rumble = RumbleOf(effect);
     SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(device_), rumble.strength, rumble.milliseconds);
 }
 

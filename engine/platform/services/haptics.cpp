@@ -1,5 +1,6 @@
 #include "engine/platform/services/haptics.h"
 
+#include "engine/platform/sdl/sdl_game_controllers.h"
 #include "engine/platform/sdl/sdl_haptics.h"
 
 #include <utility>
@@ -14,7 +15,12 @@ Haptics& Haptics::Global() {
 Haptics::Haptics() = default;
 Haptics::~Haptics() = default;
 
-void Haptics::Play(HapticEffect effect) { service().Play(effect); }
+void Haptics::Play(HapticEffect effect) {
+    service().Play(effect);
+    // A controller in the hands rumbles too, whichever service plays on the device.
+    const HapticRumble rumble = RumbleOf(effect);
+    SdlGameControllers::Rumble(rumble.strength, rumble.milliseconds);
+}
 
 void Haptics::SetService(std::unique_ptr<HapticsService> service) { service_ = std::move(service); }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -172,6 +173,68 @@ TEST(RecordingWriter, AFullBufferKeepsWhatFitsAndMarksTheRecordingIncomplete) {
     EXPECT_EQ(recording.frames, frame - 1) << "only the frames whose every record fitted";
     EXPECT_EQ(recording.items.size(), static_cast<size_t>(frame - 1));
 }
+
+InputEvent Pad(InputEvent::Kind kind, int button, float value = 0) {
+    InputEvent event;
+    event.kind = kind;
+    event.button = button;
+    event.value = value;
+    return event;
+}
+
+TEST(RecordingPad, ControllerRecordsReadBack) {
+    TempData folder;
+    RecordingWriter writer(Header(), 4096);
+    const std::vector<InputEvent> events{Pad(InputEvent::Kind::PadAdded, 0),
+                                         Pad(InputEvent::Kind::PadButtonDown, static_cast<int>(PadButton::Start)),
+                                         Pad(InputEvent::Kind::PadAxisMotion, static_cast<int>(PadAxis::LeftY), -0.625f),
+                                         Pad(InputEvent::Kind::PadButtonUp, static_cast<int>(PadButton::DPadRight)),
+                                         Pad(InputEvent::Kind::PadRemoved, 0)};
+    for (size_t i = 0; i < events.size(); ++i) writer.Input(static_cast<int64_t>(i + 1), events[i]);
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(folder.root() + "/pad.brec", 10, {}, error)) << error;
+    Recording recording;
+    ASSERT_TRUE(ReadRecordingFile(folder.root() + "/pad.brec", recording, error)) << error;
+    ASSERT_EQ(recording.items.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& read = recording.items[i].event;
+        EXPECT_EQ(recording.items[i].frame, static_cast<int64_t>(i + 1)) << i;
+        EXPECT_EQ(read.kind, events[i].kind) << i;
+        EXPECT_EQ(read.button, events[i].kind == InputEvent::Kind::PadAdded || events[i].kind == InputEvent::Kind::PadRemoved
+                                   ? 0
+                                   : events[i].button)
+            << i;
+        EXPECT_EQ(read.value, events[i].value) << i;
+    }
+}
+
+struct PadRefusal {
+    const char* name;
+    InputEvent event;
+    const char* says;
+};
+
+class RecordingPadRefusals : public testing::TestWithParam<PadRefusal> {};
+
+TEST_P(RecordingPadRefusals, SayWhy) {
+    TempData folder;
+    RecordingWriter writer(Header(), 256);
+    writer.Input(1, GetParam().event);
+    std::string error;
+    ASSERT_TRUE(writer.WriteFile(folder.root() + "/bad.brec", 2, {}, error)) << error;
+    Recording recording;
+    EXPECT_FALSE(ReadRecordingFile(folder.root() + "/bad.brec", recording, error));
+    EXPECT_NE(error.find(GetParam().says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordingPadRefusals,
+    testing::Values(PadRefusal{"unknown_button", Pad(InputEvent::Kind::PadButtonDown, 40), "unknown pad button 40"},
+                    PadRefusal{"unknown_axis", Pad(InputEvent::Kind::PadAxisMotion, 9, 0.5f), "unknown pad axis 9"},
+                    PadRefusal{"axis_past_its_range", Pad(InputEvent::Kind::PadAxisMotion, 0, 1.5f), "outside -1..1"},
+                    PadRefusal{"axis_not_a_number", Pad(InputEvent::Kind::PadAxisMotion, 0, std::nanf("")),
+                               "outside -1..1"}),
+    [](const testing::TestParamInfo<PadRefusal>& param) { return std::string(param.param.name); });
 
 TEST(RecordingFileRead, RefusesWhatIsNoFile) {
     TempData folder;
