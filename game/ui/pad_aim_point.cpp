@@ -31,7 +31,10 @@ void PadAimPoint::OnDestroy() {
 
 void PadAimPoint::Update() {
     const GamePlayScreen* screen = GamePlayScreen::Instance();
-    const bool running = screen && screen->IsRunning() && !Engine::Instance().paused();
+    // The level-over popup takes A for its Collect, as the pause card does.
+    const GameObject* popup = screen ? screen->levelOverPopup.Get() : nullptr;
+    const bool running = screen && screen->IsRunning() && !(popup && popup->activeInHierarchy()) &&
+                         !Engine::Instance().paused();
     const bool aiming = running && Input::padConnected();
     const auto width = static_cast<float>(App::Global().screenWidth());
     const auto height = static_cast<float>(App::Global().screenHeight());

@@ -2,8 +2,9 @@
 // A game controller's aim during a run: the left stick moves a point over the screen
 // and the helicopter aims along it as along a held finger; the right trigger or A
 // fires. The point shows as a cross (data/prefabs/ui/pad_aim.json) while a pad is
-// plugged in and a run goes on, once the fade cover is off; in menus and on the pause card the stick and A are the
-// menus' again. The point is in screen pixels from the bottom left, as touches are.
+// plugged in and a run goes on, once the fade cover is off; in menus, on the pause card
+// and on the level-over popup the stick and A are the menus' again. The point is in
+// screen pixels from the bottom left, as touches are.
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -27,7 +28,7 @@ public:
 
     // The live one, or null (never searched for: the helicopter asks every frame).
     static PadAimPoint* Instance();
-    // A pad is plugged in during a run that is not paused.
+    // A pad is plugged in during a run that is not paused nor over (its popup up).
     bool aiming() const { return aiming_; }
     // Aiming, with the trigger pulled or A held.
     bool firing() const { return firing_; }

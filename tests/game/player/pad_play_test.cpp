@@ -2,8 +2,8 @@
 // virtual controller and the real event pump: the left stick steers the aim point onto
 // a far enemy of the bent world and the helicopter's gun follows it without firing; the
 // right trigger, or A, fires and the bullets hit; letting go stops the fire; Start
-// pauses and any of its buttons goes on; unplugging it pauses the run as focus loss
-// does, unless the pause switch is off.
+// pauses and any of its buttons goes on; on the level-over popup A is the menus' again;
+// unplugging it pauses the run as focus loss does, unless the pause switch is off.
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -14,13 +14,17 @@
 #include "engine/platform/app.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "game/core/game_play_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/helicopter_gun.h"
 #include "game/track/opponents/obstacle_enemy.h"
 #include "game/track/opponents/obstacle_hit_area.h"
+#include "game/progress/local_data_manager.h"
 #include "game/ui/comfort_settings.h"
+#include "game/ui/game_play_screen.h"
 #include "game/ui/pad_aim_point.h"
 #include "game/ui/pause_screen.h"
+#include "game/ui/screen_fade.h"
 #include "tests/game/player/heli_game.h"
 #include "tests/game/player/heli_stage.h"
 #include "tests/support/virtual_pad.h"
@@ -52,7 +56,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(g.ready());
         ASSERT_TRUE(g.StartRun());
-        g.game().Step(20);
+        const ScreenFade* fade = ScreenFade::screenFade.Get();
+        ASSERT_TRUE(fade && g.game().StepUntil([&] { return fade->alpha() <= 0.0f; }, 200)) << "the cover clears";
         aim = PadAimPoint::Instance();
         ASSERT_NE(aim, nullptr) << "the start-up scene holds the controller's aim";
     }
@@ -136,6 +141,20 @@ TEST_F(PadInTheRun, StartPausesAndAnyPadButtonGoesOnWhileThePauseCardGetsTheStic
     Step(3);
     EXPECT_TRUE(aim->aiming());
     EXPECT_GT(Time::timeAsDouble(), time);
+}
+
+TEST_F(PadInTheRun, OnTheLevelOverPopupAPressesCollect) {
+    VirtualPad pad;
+    Step();
+    ASSERT_TRUE(aim->aiming());
+    LocalDataManager::Instance()->SetLevel(1);
+    GamePlayManager::Instance()->ShowLevelOverPopup();
+    Step(2);
+    const GameObject* popup = GamePlayScreen::Instance()->levelOverPopup.Get();
+    ASSERT_TRUE(popup && popup->activeInHierarchy());
+    EXPECT_FALSE(aim->aiming()) << "the popup takes the pad";
+    pad.Tap(g.game(), PadButton::A);
+    EXPECT_FALSE(popup->activeInHierarchy()) << "A pressed the default, Collect";
 }
 
 class PadUnplugged : public PadInTheRun, public testing::WithParamInterface<bool> {};
