@@ -1,7 +1,7 @@
 // A game controller in the shipped game's menus, through SDL's own virtual controller
-// and the real event pump: the D-pad and the left stick move the keyboard's focus, A
-// presses the focused button (Start when nothing was focused), B goes back one screen,
-// and a press rumbles the pad only while vibration is on.
+// and the real event pump: the D-pad and the left stick move the keyboard's focus by
+// the arrows' rule, A presses the focused button, B goes back one screen, and a press
+// rumbles the pad only while vibration is on.
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -65,6 +65,16 @@ TEST_F(PadInTheMenu, TheDPadMovesTheFocusAPressesItAndBGoesBackOneScreen) {
     const std::string first = Focused();
     EXPECT_FALSE(first.empty()) << "the first press shows the focus";
     ASSERT_TRUE(FocusBy(PadButton::DPadRight, "Settings"));
+    // The arrows' rule: the nearest control that lies that way, and put when none does.
+    pad->Tap(game(), PadButton::DPadRight);
+    EXPECT_EQ(Focused(), "Settings");
+    pad->Tap(game(), PadButton::DPadLeft);
+    EXPECT_EQ(Focused(), "Start");
+    pad->Tap(game(), PadButton::DPadLeft);
+    EXPECT_EQ(Focused(), "Worlds");
+    pad->Tap(game(), PadButton::DPadRight);
+    pad->Tap(game(), PadButton::DPadRight);
+    ASSERT_EQ(Focused(), "Settings");
     pad->Tap(game(), PadButton::A);
     SettingsScreen* settings = SettingsScreen::Instance();
     ASSERT_NE(settings, nullptr);
@@ -100,7 +110,7 @@ TEST_F(PadInTheMenu, AStickFlickMovesTheFocusAndAOnStartStartsTheRun) {
 }
 
 TEST_F(PadInTheMenu, APressRumblesThePadOnlyWhileVibrationIsOn) {
-    ASSERT_TRUE(FocusBy(PadButton::DPadRight, "Worlds"));
+    ASSERT_TRUE(FocusBy(PadButton::DPadLeft, "Worlds"));
     pad->Tap(game(), PadButton::A);
     WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
     ASSERT_NE(worlds, nullptr);
@@ -113,7 +123,7 @@ TEST_F(PadInTheMenu, APressRumblesThePadOnlyWhileVibrationIsOn) {
 
     GlobalClass::VibrationLevel = 0;
     const int rumbles = pad->rumbles();
-    ASSERT_TRUE(FocusBy(PadButton::DPadRight, "Worlds"));
+    ASSERT_TRUE(FocusBy(PadButton::DPadLeft, "Worlds"));
     pad->Tap(game(), PadButton::A);
     ASSERT_TRUE(worlds->isShown());
     EXPECT_EQ(pad->rumbles(), rumbles) << "vibration off";
