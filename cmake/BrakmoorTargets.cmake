@@ -1,5 +1,12 @@
 # Per-target build settings shared by every library, tool, test and benchmark.
 
+# The dev build keeps full debug info, but without GCC's tracking of where each variable
+# lives through optimised code: that pass was a quarter of the engine's and the game's compile
+# time. Sanitizer reports and breakpoints keep their lines; a debugger shows fewer locals.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-var-tracking)
+endif()
+
 function(brakmoor_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align
@@ -108,6 +115,13 @@ function(brakmoor_support_library target)
   brakmoor_sanitize(${target})
 endfunction()
 
+# gold links a test (the whole game, sanitized, with its debug info) in half the time GNU
+# ld takes, and the dev build has some sixty such links. lld is faster still but takes an
+# archive member for any symbol it defines, wherever it is wanted: the support library's
+# members, which hold their own copies of std::string's members, would come into tests that
+# link none of the game libraries they need.
+find_program(BRAKMOOR_GOLD ld.gold)
+
 function(brakmoor_executable target)
   add_executable(${target} ${ARGN})
   brakmoor_warnings(${target})
@@ -116,21 +130,54 @@ function(brakmoor_executable target)
   # third less disk, and debuggers and symbolizers read it as before.
   if(CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_link_options(${target} PRIVATE -Wl,--compress-debug-sections=zlib)
+    if(BRAKMOOR_GOLD AND NOT EMSCRIPTEN)
+      target_link_options(${target} PRIVATE -fuse-ld=gold)
+    endif()
   endif()
+endfunction()
+
+# Test code (tests, their fixtures and the support library) in the dev build: most of the
+# build's time went into optimising test bodies, which only call into the code under test;
+# at -O0 with line tables (enough for sanitizer reports) they compile in about half the
+# time, while the engine and game keep -O1 -g. The headers nearly every test includes are
+# parsed once, into the support library's precompiled header, which every test reuses
+# (-Winvalid-pch turns a header that no longer fits into an error instead of a slow build).
+function(brakmoor_test_code target)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -O0 -g1)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    if(NOT target STREQUAL "brakmoor_test_support")
+      target_precompile_headers(${target} REUSE_FROM brakmoor_test_support)
+    endif()
+  endif()
+endfunction()
+
+# Fixtures that several test executables of one folder share, compiled once as test code.
+# LIBS are what the fixtures use; a test that links them still links what it tests itself.
+function(brakmoor_test_fixtures target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  brakmoor_support_library(${target} ${ARG_SOURCES})
+  brakmoor_test_code(${target})
+  target_link_libraries(${target} PUBLIC brakmoor_test_support GTest::gtest ${ARG_LIBS})
 endfunction()
 
 # One GoogleTest executable per test folder, registered with ctest. Its main(), from the
 # support library, sets the headless SDL drivers; the data folder is compiled in.
+# FIXTURES names fixture libraries of the folder (brakmoor_test_fixtures) it links.
 function(brakmoor_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
   brakmoor_executable(${target} ${ARG_SOURCES})
-  # Test sources are most of the build: with line tables only (enough for sanitizer
-  # reports) they compile in about two thirds of the time; the code under test keeps -g.
-  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${target} PRIVATE -g1)
-  endif()
-  target_link_libraries(${target} PRIVATE brakmoor_test_support GTest::gtest GTest::gmock)
+  brakmoor_test_code(${target})
+  target_link_libraries(${target} PRIVATE ${ARG_FIXTURES} brakmoor_test_support)
   brakmoor_link(${target} PRIVATE ${ARG_LIBS})
+  # GoogleTest comes after the whole archives, which define every std::string member by
+  # then: in C++20 each object keeps its own copies of those, and an archive met before
+  # them (the bench support) would otherwise give GoogleTest its copy, and with it a member
+  # that needs game libraries this test may not link.
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
   # scripts/test gives every test a default timeout; the slow soaks get an hour each.
   set(timeout)
   if("slow" IN_LIST ARG_LABELS)
