@@ -6,6 +6,8 @@
 #include "bench/support/play_stage.h"
 #include "bench/support/frame_capture.h"
 #include "bench/support/raw_frame.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_registry.h"
 
@@ -45,10 +47,35 @@ void PlayFrameBusy(benchmark::State& state, bool shadows) {
     }
     Counters(state, stage, stage.render().lastFrame().drawCalls);
     state.counters["shadowDrawCalls"] = stage.render().lastFrame().shadowDrawCalls;
+    state.counters["shadowMapKept"] = stage.render().lastFrame().shadowMapKept ? 1 : 0;
 }
 
 void BM_PlayFrameBusy(benchmark::State& state) { PlayFrameBusy(state, true); }
 BENCHMARK(BM_PlayFrameBusy)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same frame with the main camera stepping back and forth half a unit each frame, as
+// a running camera does: the shadow fit changes every frame, so nothing of the map is
+// kept and every caster is drawn.
+void BM_PlayFrameBusyViewMoving(benchmark::State& state) {
+    PlayStage stage;
+    if (!stage.ok()) {
+        state.SkipWithError(stage.error().c_str());
+        return;
+    }
+    RenderQuality::Instance().shadows = true;
+    Transform* eye = Camera::main()->transform();
+    const Vector3 home = eye->position();
+    int frame = 0;
+    for (auto _ : state) {
+        eye->SetPosition(home + Vector3(0, 0, (++frame % 2) * 0.5f));
+        stage.render().Render();
+        RenderSystem::Finish();
+    }
+    eye->SetPosition(home);
+    Counters(state, stage, stage.render().lastFrame().drawCalls);
+    state.counters["shadowDrawCalls"] = stage.render().lastFrame().shadowDrawCalls;
+}
+BENCHMARK(BM_PlayFrameBusyViewMoving)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlayFrameBusyNoShadows(benchmark::State& state) { PlayFrameBusy(state, false); }
 BENCHMARK(BM_PlayFrameBusyNoShadows)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/render/culling.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -14,33 +15,6 @@
 
 namespace brakmoor::bench {
 namespace {
-
-// The renderer's culling rules, so the floor draws what the engine's frame draws.
-struct Frustum {
-    Vector4 planes[6];
-    explicit Frustum(const Matrix4& m) {
-        const Matrix4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (Vector4& p : planes) p /= glm::length(Vector3(p));
-    }
-    bool Sees(const Vector3& center, float radius) const {
-        for (const Vector4& p : planes) {
-            if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
-        }
-        return true;
-    }
-};
-
-float BendReach(const Material& material, const Vector3& center, const Vector3& camera) {
-    if (!material.curved()) return 0;
-    const float ahead = std::max(center.z - camera.z, 0.0f);
-    return (std::abs(material.curveX()) + std::abs(material.curveY())) * ahead * ahead * 0.001f;
-}
 
 struct Item {
     const Renderer* renderer;
@@ -99,7 +73,11 @@ private:
 
 void CaptureCasters(const Camera& main, Builder& builder, FrameContent& out) {
     const FrameLighting& lighting = out.lighting;
-    std::vector<Item> casters;
+    // As the engine's last shadow pass found them: still casters in its kept map, moving
+    // ones drawn over it every frame.
+    std::vector<Item> still, moving;
+    const float depthFront = lighting.shadowCenter.z - lighting.shadowRadius;
+    const float depthBack = lighting.shadowCenter.z + lighting.shadowRadius + lighting.shadowReachBack;
     for (Renderer* renderer : RenderRegistry::Instance().renderers) {
         if (renderer->kind() != RendererKind::Mesh || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
         if (!main.SeesLayer(renderer->gameObject()->layer())) continue;
@@ -112,19 +90,24 @@ void CaptureCasters(const Camera& main, Builder& builder, FrameContent& out) {
         const Vector3 inLight = Vector3(lighting.lightView * Vector4(bounds.center, 1.0f));
         const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, lighting.bendOrigin);
         const float limit = lighting.shadowRadius + reach;
-        if (std::abs(inLight.x - lighting.shadowCenter.x) > limit || std::abs(inLight.y - lighting.shadowCenter.y) > limit) {
+        if (std::abs(inLight.x - lighting.shadowCenter.x) > limit || std::abs(inLight.y - lighting.shadowCenter.y) > limit ||
+            inLight.z + reach < depthFront || inLight.z - reach > depthBack) {
             continue;
         }
-        casters.push_back({renderer, material, mesh, 0, true});
+        (renderer->stillForShadows() ? still : moving).push_back({renderer, material, mesh, 0, true});
     }
-    std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) {
-        if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
-        return std::less<const Material*>()(a.material, b.material);
-    });
-    builder.Batches(casters, out.casters, [](const Item& first, const Item& next) {
+    const auto sameBatch = [](const Item& first, const Item& next) {
         return next.mesh == first.mesh &&
                (next.material == first.material || (!first.material->curved() && !next.material->curved()));
-    });
+    };
+    for (auto* list : {&still, &moving}) {
+        std::sort(list->begin(), list->end(), [](const Item& a, const Item& b) {
+            if (a.mesh != b.mesh) return std::less<const Mesh*>()(a.mesh, b.mesh);
+            return std::less<const Material*>()(a.material, b.material);
+        });
+    }
+    builder.Batches(still, out.stillCasters, sameBatch);
+    builder.Batches(moving, out.movingCasters, sameBatch);
 }
 
 void CaptureView(const Camera& camera, Builder& builder, FrameContent& out) {
@@ -227,7 +210,7 @@ void CaptureView(const Camera& camera, Builder& builder, FrameContent& out) {
 }  // namespace
 
 int FrameContent::drawCalls() const {
-    int calls = lighting.shadows ? static_cast<int>(casters.size()) : 0;
+    int calls = lighting.shadows ? static_cast<int>(movingCasters.size()) : 0;
     for (const CapturedView& view : views) {
         calls += static_cast<int>(view.opaque.size() + view.transparent.size());
         for (const UiDrawList& list : view.worldUi) calls += static_cast<int>(list.commands.size());

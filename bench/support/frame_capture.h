@@ -1,6 +1,6 @@
 #pragma once
 // What one engine frame draws, taken from the running scene as plain data: the shadow
-// casters, each camera's opaque batches and its back-to-front transparent entries (mesh
+// casters (still and moving), each camera's opaque batches and its back-to-front transparent entries (mesh
 // batches and effect quads), its world UI lists, and the screen UI lists on top. A
 // hand-written GL loop (RawFrame) draws it again, so the floor of a frame benchmark does
 // exactly the engine frame's work with none of the engine around it.
@@ -82,7 +82,9 @@ struct FrameContent {
     FrameLighting lighting;
     std::vector<CapturedMaterial> materials;
     std::vector<Matrix4> matrices;
-    std::vector<CapturedBatch> casters;  // drawn only when lighting.shadows
+    // Drawn only when lighting.shadows: the still casters once, into a kept map copied
+    // back every frame as the engine does, the moving ones every frame over it.
+    std::vector<CapturedBatch> stillCasters, movingCasters;
     std::vector<CapturedView> views;
     std::vector<UiDrawList> screenUi;
 

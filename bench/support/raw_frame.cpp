@@ -1,5 +1,6 @@
 #include "bench/support/raw_frame.h"
 
+#include "engine/render/gl_state.h"
 #include "engine/render/mesh.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/shader_sources.h"
@@ -14,30 +15,11 @@ namespace brakmoor::bench {
 namespace {
 
 constexpr int kShadowSize = SceneRenderer::kShadowSize;
-constexpr GLsizeiptr kMatrixBytes = 64;
+constexpr GLsizeiptr kMatrixBytes = kInstanceMatrixBytes;
 
 uint8_t ToByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 GLsizeiptr Bytes(size_t count, size_t size) { return static_cast<GLsizeiptr>(count * size); }
-
-void SetBlend(const CapturedMaterial& material) {
-    switch (material.blend) {
-        case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-        case BlendMode::Transparent:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-    }
-}
 
 }  // namespace
 
@@ -60,11 +42,7 @@ RawFrame::~RawFrame() {
 
 void RawFrame::UploadMesh(const Mesh& mesh) {
     if (meshes_.count(&mesh)) return;
-    struct Vertex {
-        float p[3], n[3], uv[2];
-        uint8_t c[4];
-    };
-    std::vector<Vertex> data;
+    std::vector<PackedVertex> data;
     for (size_t i = 0; i < mesh.vertices().size(); ++i) {
         const Vector3& p = mesh.vertices()[i];
         const Vector3 n = mesh.normals().empty() ? Vector3(0, 1, 0) : mesh.normals()[i];
@@ -78,22 +56,9 @@ void RawFrame::UploadMesh(const Mesh& mesh) {
     glGenBuffers(1, &raw.indices);
     glBindVertexArray(raw.vao);
     glBindBuffer(GL_ARRAY_BUFFER, raw.vertices);
-    glBufferData(GL_ARRAY_BUFFER, Bytes(data.size(), sizeof(Vertex)), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(4 + c);
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes, reinterpret_cast<void*>(static_cast<uintptr_t>(c * 16)));
-        glVertexAttribDivisor(4 + c, 1);
-    }
+    glBufferData(GL_ARRAY_BUFFER, Bytes(data.size(), sizeof(PackedVertex)), data.data(), GL_STATIC_DRAW);
+    PointMeshVertices();
+    PointInstanceMatrices(instances_, 0, true);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, raw.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, Bytes(mesh.triangles().size(), 4), mesh.triangles().data(), GL_STATIC_DRAW);
     raw.count = static_cast<GLsizei>(mesh.triangles().size());
@@ -146,7 +111,8 @@ bool RawFrame::Init(FrameContent content, std::string& error) {
         for (const UiDrawCommand& command : list.commands) TextureFor(command.texture);
     };
     for (const CapturedMaterial& material : content_.materials) TextureFor(material.texture);
-    for (const CapturedBatch& batch : content_.casters) UploadMesh(*batch.mesh);
+    for (const CapturedBatch& batch : content_.stillCasters) UploadMesh(*batch.mesh);
+    for (const CapturedBatch& batch : content_.movingCasters) UploadMesh(*batch.mesh);
     for (const CapturedView& view : content_.views) {
         for (const CapturedBatch& batch : view.opaque) UploadMesh(*batch.mesh);
         for (const CapturedBatch& batch : view.batches) UploadMesh(*batch.mesh);
@@ -158,64 +124,49 @@ bool RawFrame::Init(FrameContent content, std::string& error) {
     }
     for (const UiDrawList& list : content_.screenUi) countUi(list);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    if (!MakeDepthTarget(kShadowSize, true, shadowTexture_, shadowFramebuffer_) || !kept_.Init(kShadowSize)) {
+        error = "the shadow map targets are not complete";
+        return false;
+    }
+    if (content_.lighting.shadows) KeepStillCasters();
 
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVertices_);
-    glGenBuffers(1, &quadIndices_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
+    MakeStreamingArray(quadVao_, quadVertices_, quadIndices_, PointBillboardVertices);
     glBufferData(GL_ARRAY_BUFFER, Bytes(quadCount * 4, sizeof(BillboardVertex)), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, reinterpret_cast<void*>(20));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, Bytes(quadCount * 6, 4), nullptr, GL_DYNAMIC_DRAW);
     quads_.vertices.reserve(quadCount * 4);
     quads_.indices.reserve(quadCount * 6);
 
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVertices_);
-    glGenBuffers(1, &uiIndices_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
+    MakeStreamingArray(uiVao_, uiVertices_, uiIndices_, PointUiVertices);
     glBufferData(GL_ARRAY_BUFFER, Bytes(uiVertices, sizeof(UiVertex)), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, 20, reinterpret_cast<void*>(16));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, Bytes(uiIndices, 4), nullptr, GL_DYNAMIC_DRAW);
     glBindVertexArray(0);
     return true;
 }
 
-void RawFrame::PointInstances(int first) {
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    for (GLuint c = 0; c < 4; ++c) {
-        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, kMatrixBytes,
-                              reinterpret_cast<void*>(static_cast<uintptr_t>(first) * kMatrixBytes + c * 16));
+void RawFrame::PointInstances(int first) { PointInstanceMatrices(instances_, first * kMatrixBytes); }
+
+void RawFrame::DrawCasters(const std::vector<CapturedBatch>& casters) {
+    for (const CapturedBatch& batch : casters) {
+        const CapturedMaterial& m = content_.materials[static_cast<size_t>(batch.material)];
+        glUniform2f(shadow_.curve, m.curveX, m.curveY);
+        const RawMesh& mesh = meshes_.at(batch.mesh);
+        glBindVertexArray(mesh.vao);
+        PointInstances(batch.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, batch.count);
+        ++drawCalls_;
     }
+}
+
+void RawFrame::KeepStillCasters() {
+    const FrameLighting& l = content_.lighting;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, Bytes(content_.matrices.size(), kMatrixBytes), content_.matrices.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    BeginShadowMapDraws(shadow_, l.lightViewProjection, l.bendOrigin, kShadowSize, true);
+    DrawCasters(content_.stillCasters);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    kept_.Store(shadowFramebuffer_, {}, 0);
+    drawCalls_ = 0;
 }
 
 void RawFrame::SetFrameUniforms(const GlProgram& program, const CapturedView& view) {
@@ -244,9 +195,8 @@ void RawFrame::DrawBatch(const CapturedBatch& batch, const CapturedView& view, c
     glUniform3f(program.shadow, l.shadowStrength, l.shadows && batch.receiveShadows ? 1.0f : 0.0f, 0.75f / kShadowSize);
     glUniform3f(program.fog, l.fogStart, l.fogEnd, l.fog && m.fog ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
-    SetBlend(m);
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    SetBlendState(m.blend);
+    SetFaceCulling(m.doubleSided);
     const RawMesh& mesh = meshes_.at(batch.mesh);
     glBindVertexArray(mesh.vao);
     PointInstances(batch.firstInstance);
@@ -289,7 +239,7 @@ void RawFrame::DrawEffect(const CapturedEffect& effect, const CapturedView& view
     glUniform4f(billboard_.fogColor, l.fogColor.r, l.fogColor.g, l.fogColor.b, 1.0f);
     glUniform3f(billboard_.fog, l.fogStart, l.fogEnd, l.fog && m.fog ? 1.0f : 0.0f);
     glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture));
-    SetBlend(m);
+    SetBlendState(m.blend);
     glDisable(GL_CULL_FACE);
     if (m.blend == BlendMode::Opaque) glDepthMask(GL_TRUE);
     glBindVertexArray(quadVao_);
@@ -302,30 +252,14 @@ void RawFrame::DrawEffect(const CapturedEffect& effect, const CapturedView& view
 
 void RawFrame::DrawUi(const UiDrawList& list, const Matrix4& transform, bool worldSpace) {
     if (list.commands.empty() || list.indices.empty()) return;
-    glUseProgram(ui_.id);
-    glUniformMatrix4fv(ui_.transform, 1, GL_FALSE, glm::value_ptr(transform));
+    BeginUiDraws(ui_, transform, worldSpace);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, Bytes(list.vertices.size(), sizeof(UiVertex)), list.vertices.data());
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, Bytes(list.indices.size(), 4), list.indices.data());
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    if (worldSpace) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
     for (const UiDrawCommand& command : list.commands) {
         if (command.indexCount == 0 || command.firstIndex + command.indexCount > list.indices.size()) continue;
-        if (!worldSpace && command.clipEnabled) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(command.clip.x, command.clip.y, std::max(command.clip.width, 0), std::max(command.clip.height, 0));
-        } else if (!worldSpace) {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        if (command.blend) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
-        }
+        SetUiCommandState(command, worldSpace);
         glBindTexture(GL_TEXTURE_2D, TextureFor(command.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * 4));
@@ -346,27 +280,9 @@ int RawFrame::Draw(GLuint target) {
 
     if (l.shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-        glViewport(0, 0, kShadowSize, kShadowSize);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(shadow_.id);
-        glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, glm::value_ptr(l.lightViewProjection));
-        glUniform3fv(shadow_.cameraPosition, 1, glm::value_ptr(l.bendOrigin));
-        for (const CapturedBatch& batch : content_.casters) {
-            const CapturedMaterial& m = content_.materials[static_cast<size_t>(batch.material)];
-            glUniform2f(shadow_.curve, m.curveX, m.curveY);
-            const RawMesh& mesh = meshes_.at(batch.mesh);
-            glBindVertexArray(mesh.vao);
-            PointInstances(batch.firstInstance);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, batch.count);
-            ++drawCalls_;
-        }
+        kept_.Restore(shadowFramebuffer_, 0);
+        BeginShadowMapDraws(shadow_, l.lightViewProjection, l.bendOrigin, kShadowSize, false);
+        DrawCasters(content_.movingCasters);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/render_registry.h"
+#include "engine/render/renderer.h"
 #include "engine/render/render_settings.h"
 
 #include <map>
@@ -77,7 +78,9 @@ std::unique_ptr<ShowcaseScene> BuildShowcase() {
 }
 
 void WarmUpShowcase(ShowcaseScene& scene, int frames) {
-    for (int i = 0; i < frames; ++i) Engine::Instance().Frame(1.0 / 45.0);
+    // Then until its still casters sit in the renderer's kept shadow map, where a
+    // benchmark's loop of the same frame settles.
+    for (int i = 0; i < frames + Renderer::kStillShadowFrames + 1; ++i) Engine::Instance().Frame(1.0 / 45.0);
     for (ParticleSystem* system : scene.particles) system->Pause(false);
 }
 

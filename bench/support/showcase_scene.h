@@ -24,7 +24,8 @@ struct ShowcaseScene {
 };
 
 std::unique_ptr<ShowcaseScene> BuildShowcase();
-// Runs the engine's warm-up frames (drawn when a renderer is plugged in), then holds the
+// Runs the engine's warm-up frames (drawn when a renderer is plugged in) and as many
+// more as the renderer takes to keep the still casters' shadow map, then holds the
 // particles still so every later frame draws the same content.
 void WarmUpShowcase(ShowcaseScene& scene, int frames = 5);
 

@@ -20,6 +20,8 @@ struct FrameLighting {
     // The fitted square the map covers, in the light's view (casters outside are skipped).
     Vector3 shadowCenter{0.0f};
     float shadowRadius = 0;
+    // How far towards the light the box reaches beyond the slice (casters there still throw).
+    float shadowReachBack = 0;
     Color fogColor;
     float fogStart = 0, fogEnd = 0;
     bool fog = false;

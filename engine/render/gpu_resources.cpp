@@ -1,17 +1,11 @@
 #include "engine/render/gpu_resources.h"
 
+#include "engine/render/gl_state.h"
+
 #include <cstring>
 
 namespace brakmoor {
 namespace {
-
-struct PackedVertex {
-    float position[3];
-    float normal[3];
-    float uv[2];
-    uint8_t color[4];
-};
-static_assert(sizeof(PackedVertex) == 36);
 
 uint8_t ToByte(float value) {
     const float clamped = value < 0 ? 0 : (value > 1 ? 1 : value);
@@ -79,22 +73,8 @@ const GpuMesh& GpuResources::Prepare(const Mesh& mesh) {
     glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    const GLsizei stride = sizeof(PackedVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(PackedVertex, color)));
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(4 + column);
-        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(float) * 16,
-                              reinterpret_cast<void*>(sizeof(float) * 4 * column));
-        glVertexAttribDivisor(4 + column, 1);
-    }
+    PointMeshVertices();
+    PointInstanceMatrices(instanceBuffer_, 0, true);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBindVertexArray(0);
     mesh.SetGpuCopy(this, slot + 1, 0);

@@ -7,6 +7,9 @@ struct RenderStats {
     unsigned long long frame = 0;  // frames rendered so far
     int drawCalls = 0;        // every glDraw* of the frame, shadow pass included
     int shadowDrawCalls = 0;
+    int shadowCastersDrawn = 0;   // instances drawn into the shadow map this frame
+    int shadowCastersCulled = 0;  // outside the light's fitted box
+    bool shadowMapKept = false;   // the still casters' map was copied back, not drawn
     int renderersDrawn = 0;   // mesh renderers that passed culling, per camera
     int renderersCulled = 0;
     int instances = 0;        // mesh instances drawn (batched draws hold several)

@@ -42,6 +42,8 @@ void RenderSystem::ClearTarget(Display& display, const Color& color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void RenderSystem::KeepStillShadows(bool keep) { renderer_->KeepStillShadows(keep); }
+
 const RenderStats& RenderSystem::lastFrame() const { return renderer_->stats(); }
 
 }  // namespace brakmoor

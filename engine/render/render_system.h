@@ -31,6 +31,9 @@ public:
     void Render() override;
     // Frames run only to catch up with the wall clock are not drawn.
     void SetDrawing(bool drawing) { drawing_ = drawing; }
+    // Off, every shadow caster is drawn every frame instead of keeping a map of the still
+    // ones (the picture is the same; for comparing the two).
+    void KeepStillShadows(bool keep);
     // Waits until the GPU has finished the frame (benchmarks time whole frames).
     static void Finish();
     // Fills the display's target with one colour (an empty frame).

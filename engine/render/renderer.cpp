@@ -38,6 +38,16 @@ void Renderer::OnDisable() {
     last->registrySlot_ = slot;
 }
 
+bool Renderer::NoteShadowPose(uint32_t pose) {
+    if (pose != shadowPose_) {
+        shadowPose_ = pose;
+        shadowStillFrames_ = 0;
+    } else if (shadowStillFrames_ < kStillShadowFrames) {
+        ++shadowStillFrames_;
+    }
+    return stillForShadows();
+}
+
 Material* Renderer::material() {
     ApplyAsset();
     if (!instance_ && shared_) instance_ = shared_->Clone();

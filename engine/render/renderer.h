@@ -47,6 +47,14 @@ public:
     // World-space box around what is drawn (for culling and the shadow fit).
     virtual Bounds worldBounds() const = 0;
 
+    // Passes a caster must hold its pose before the kept shadow map of still casters
+    // takes it in (a walker that pauses for a step stays among the moving ones).
+    static constexpr int kStillShadowFrames = 8;
+    // The shadow pass tells each caster's pose once a frame; true once it has held.
+    bool NoteShadowPose(uint32_t pose);
+    // As of the last shadow pass.
+    bool stillForShadows() const { return shadowStillFrames_ >= kStillShadowFrames; }
+
 protected:
     // Asset field "material" of the data; applied when the renderer wakes.
     Asset<Material> materialAsset_;
@@ -56,6 +64,8 @@ protected:
     void ApplyAsset();
     // Where it sits in the registry's list while enabled, so leaving it costs no search.
     int registrySlot_ = -1;
+    uint32_t shadowPose_ = ~0u;
+    int shadowStillFrames_ = 0;
 
     // Fields use this builder directly: the data key "material" is also a method name.
     template <class T>

@@ -14,6 +14,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/culling.h"
+#include "engine/render/gl_state.h"
 #include "engine/render/highlight_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
@@ -33,34 +35,7 @@
 namespace brakmoor {
 namespace {
 
-constexpr GLsizeiptr kMatrixBytes = sizeof(float) * 16;
-
-struct Frustum {
-    Vector4 planes[6];
-    explicit Frustum(const Matrix4& m) {
-        const Matrix4 t = glm::transpose(m);
-        planes[0] = t[3] + t[0];
-        planes[1] = t[3] - t[0];
-        planes[2] = t[3] + t[1];
-        planes[3] = t[3] - t[1];
-        planes[4] = t[3] + t[2];
-        planes[5] = t[3] - t[2];
-        for (Vector4& p : planes) p /= glm::length(Vector3(p));
-    }
-    bool Sees(const Vector3& center, float radius) const {
-        for (const Vector4& p : planes) {
-            if (glm::dot(Vector3(p), center) + p.w < -radius) return false;
-        }
-        return true;
-    }
-};
-
-// How far the curved world may move a point at this place, for a generous cull.
-float BendReach(const Material& material, const Vector3& center, const Vector3& camera) {
-    if (!material.curved()) return 0;
-    const float ahead = std::max(center.z - camera.z, 0.0f);
-    return (std::abs(material.curveX()) + std::abs(material.curveY())) * ahead * ahead * 0.001f;
-}
+constexpr GLsizeiptr kMatrixBytes = kInstanceMatrixBytes;
 
 Vector3 ToVector(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -116,56 +91,16 @@ bool SceneRenderer::Init(std::string& error) {
     glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GpuResources>(instanceBuffer_);
 
-    glGenTextures(1, &shadowTexture_);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!MakeDepthTarget(kShadowSize, true, shadowTexture_, shadowFramebuffer_)) {
         error = "the shadow map target is not complete";
         return false;
     }
+    // Without its copy the renderer still draws, redrawing every caster each frame.
+    shadowCache_.Init(kShadowSize);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
 
-    glGenVertexArrays(1, &billboardVao_);
-    glGenBuffers(1, &billboardVertices_);
-    glGenBuffers(1, &billboardIndices_);
-    glBindVertexArray(billboardVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardVertices_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex),
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex),
-                          reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, billboardIndices_);
-
-    glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiVertices_);
-    glGenBuffers(1, &uiIndices_);
-    glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVertices_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_);
+    MakeStreamingArray(billboardVao_, billboardVertices_, billboardIndices_, PointBillboardVertices);
+    MakeStreamingArray(uiVao_, uiVertices_, uiIndices_, PointUiVertices);
     glBindVertexArray(0);
 
     cameras_.reserve(8);
@@ -260,8 +195,9 @@ void SceneRenderer::Render() {
     }
     stats_.gpuTextureBytes = resources_->textureBytes();
     stats_.gpuMeshBytes = resources_->meshBytes();
-    // The shadow map (24-bit depth in 32-bit texels) and the streaming buffers at their size.
-    stats_.gpuBufferBytes = 4LL * kShadowSize * kShadowSize + instanceCapacity_ + billboardVertexCapacity_ +
+    // The shadow map and its kept copy (24-bit depth in 32-bit texels) and the streaming
+    // buffers at their size.
+    stats_.gpuBufferBytes = 4LL * kShadowSize * kShadowSize + shadowCache_.bytes() + instanceCapacity_ + billboardVertexCapacity_ +
                             billboardIndexCapacity_ + uiVertexCapacity_ + uiIndexCapacity_;
     RenderRegistry::Instance().lastFrame = stats_;
     RenderRegistry::Instance().lastLighting = lighting_;
@@ -331,16 +267,25 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
     lighting_.lightViewProjection = lightViewProjection;
     lighting_.shadowCenter = lightCenter;
     lighting_.shadowRadius = radius;
+    lighting_.shadowReachBack = reachBack;
     const float depthBias = light.shadowBias / (zFar - zNear);
     const Matrix4 toTexture = glm::translate(Matrix4(1.0f), Vector3(0.5f, 0.5f, 0.5f - depthBias)) *
                               glm::scale(Matrix4(1.0f), Vector3(0.5f));
     lighting_.shadowMatrix = toTexture * lightViewProjection;
     lighting_.bendOrigin = main.transform()->position();
 
+    // Casters inside the fitted box, across and along the light: what lies outside its
+    // depth range is clipped anyway. Casters whose pose has held a few frames are still,
+    // and stay in the kept map of still casters while that map's key holds.
     casters_.clear();
+    ShadowCacheKey key;
+    key.lightViewProjection = lightViewProjection;
+    key.bendOrigin = lighting_.bendOrigin;
+    const float depthFront = lightCenter.z - radius, depthBack = lightCenter.z + radius + reachBack;
     RenderRegistry& registry = RenderRegistry::Instance();
     for (Renderer* renderer : registry.renderers) {
         if (renderer->kind() != RendererKind::Mesh || renderer->shadowCastingMode == ShadowCastingMode::Off) continue;
+        const bool still = renderer->NoteShadowPose(renderer->transform()->version());
         if (!main.SeesLayer(renderer->gameObject()->layer())) continue;
         const auto* meshRenderer = static_cast<const MeshRenderer*>(renderer);
         const Mesh* full = meshRenderer->mesh();
@@ -351,7 +296,9 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
         const Mesh* mesh = &full->ForDistance(glm::length(bounds.center - lighting_.bendOrigin));
         const Vector3 inLight = Vector3(view * Vector4(bounds.center, 1.0f));
         const float reach = glm::length(bounds.extents) + BendReach(*material, bounds.center, lighting_.bendOrigin);
-        if (std::abs(inLight.x - lightCenter.x) > radius + reach || std::abs(inLight.y - lightCenter.y) > radius + reach) {
+        if (std::abs(inLight.x - lightCenter.x) > radius + reach || std::abs(inLight.y - lightCenter.y) > radius + reach ||
+            inLight.z + reach < depthFront || inLight.z - reach > depthBack) {
+            ++stats_.shadowCastersCulled;
             continue;
         }
         Item item;
@@ -359,9 +306,27 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
         item.material = material;
         item.mesh = &resources_->Prepare(*mesh);
         item.model = renderer->transform()->localToWorldMatrix();
+        item.still = still;
+        if (still) key.AddCaster(*renderer, renderer->transform()->version(), *mesh, *material);
         casters_.push_back(item);
     }
-    std::sort(casters_.begin(), casters_.end(), [](const Item& a, const Item& b) {
+
+    // The kept map serves while its key holds; it is kept again once the fit has held
+    // for a frame (a running camera changes the fit every frame, and copying a map that
+    // is never used again would only cost).
+    const bool keep = keepStillShadows_ && shadowCache_.ready();
+    const bool kept = keep && shadowCache_.Holds(key, frame_);
+    const bool store = keep && !kept && key.SameFit(lastShadowKey_) && lastShadowFrame_ + 1 == frame_;
+    lastShadowKey_ = key;
+    lastShadowFrame_ = frame_;
+    if (kept) {
+        casters_.erase(std::remove_if(casters_.begin(), casters_.end(), [](const Item& item) { return item.still; }),
+                       casters_.end());
+    } else if (!store) {
+        shadowCache_.Forget();
+    }
+    std::sort(casters_.begin(), casters_.end(), [store](const Item& a, const Item& b) {
+        if (store && a.still != b.still) return a.still;
         if (a.mesh != b.mesh) return std::less<const GpuMesh*>()(a.mesh, b.mesh);
         return std::less<const Material*>()(a.material, b.material);
     });
@@ -370,22 +335,26 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
     EnsureBuffer(GL_ARRAY_BUFFER, instanceBuffer_, instanceCapacity_, instances_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadow_.id);
-    glUniformMatrix4fv(shadow_.viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    glUniform3fv(shadow_.cameraPosition, 1, glm::value_ptr(lighting_.bendOrigin));
-    for (size_t i = 0; i < casters_.size();) {
+    if (kept) {
+        shadowCache_.Restore(shadowFramebuffer_, frame_);
+        stats_.shadowMapKept = true;
+    }
+    BeginShadowMapDraws(shadow_, lightViewProjection, lighting_.bendOrigin, kShadowSize, !kept);
+    const size_t stillEnd = store ? static_cast<size_t>(std::find_if(casters_.begin(), casters_.end(),
+                                                                     [](const Item& item) { return !item.still; }) -
+                                                        casters_.begin())
+                                  : 0;
+    DrawCasters(0, stillEnd);
+    if (store) shadowCache_.Store(shadowFramebuffer_, key, frame_);
+    DrawCasters(stillEnd, casters_.size());
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::DrawCasters(size_t first, size_t last) {
+    for (size_t i = first; i < last;) {
         size_t end = i + 1;
         const bool bends = casters_[i].material->curved();
-        while (end < casters_.size() && casters_[end].mesh == casters_[i].mesh &&
+        while (end < last && casters_[end].mesh == casters_[i].mesh &&
                (casters_[end].material == casters_[i].material || (!bends && !casters_[end].material->curved()))) {
             ++end;
         }
@@ -395,18 +364,12 @@ void SceneRenderer::ShadowPass(const Camera& main, const Light& light) {
         BindInstances(static_cast<GLintptr>(i) * kMatrixBytes);
         DrawElements(casters_[i].mesh->indexCount, static_cast<GLsizei>(end - i));
         ++stats_.shadowDrawCalls;
+        stats_.shadowCastersDrawn += static_cast<int>(end - i);
         i = end;
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::BindInstances(GLintptr offset) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kMatrixBytes),
-                              reinterpret_cast<void*>(offset + static_cast<GLintptr>(sizeof(float) * 4 * column)));
-    }
-}
+void SceneRenderer::BindInstances(GLintptr offset) { PointInstanceMatrices(instanceBuffer_, offset); }
 
 void SceneRenderer::DrawCamera(const Camera& camera) {
     const Rect pixels = camera.pixelRect();
@@ -487,28 +450,8 @@ const GlProgram& SceneRenderer::ProgramFor(const Material& material) const {
 }
 
 void SceneRenderer::SetBlend(const Material& material) {
-    switch (material.blendMode()) {
-        case BlendMode::Opaque:
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-            break;
-        case BlendMode::Transparent:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            break;
-        case BlendMode::Additive:
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            break;
-    }
-    if (material.doubleSided()) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-    }
+    SetBlendState(material.blendMode());
+    SetFaceCulling(material.doubleSided());
 }
 
 void SceneRenderer::UseMaterial(const GlProgram*& current, const Material& material, bool receiveShadows,
@@ -687,30 +630,14 @@ void SceneRenderer::DrawTransparent(const Camera& camera) {
 
 void SceneRenderer::DrawUi(const UiDrawList& list, const Matrix4& transform, bool worldSpace) {
     if (list.commands.empty() || list.indices.empty()) return;
-    glUseProgram(ui_.id);
-    glUniformMatrix4fv(ui_.transform, 1, GL_FALSE, glm::value_ptr(transform));
+    BeginUiDraws(ui_, transform, worldSpace);
     glBindVertexArray(uiVao_);
     EnsureBuffer(GL_ARRAY_BUFFER, uiVertices_, uiVertexCapacity_, list.vertices);
     EnsureBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices_, uiIndexCapacity_, list.indices);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    if (worldSpace) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
     for (const UiDrawCommand& command : list.commands) {
         if (command.indexCount == 0) continue;
         if (command.firstIndex + command.indexCount > list.indices.size()) continue;
-        if (!worldSpace && command.clipEnabled) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(command.clip.x, command.clip.y, std::max(command.clip.width, 0), std::max(command.clip.height, 0));
-        } else if (!worldSpace) {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        if (command.blend) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
-        }
+        SetUiCommandState(command, worldSpace);
         glBindTexture(GL_TEXTURE_2D, resources_->Prepare(command.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(command.firstIndex) * sizeof(uint32_t)));

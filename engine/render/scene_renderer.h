@@ -12,6 +12,7 @@
 #include "engine/render/gl_program.h"
 #include "engine/render/gpu_resources.h"
 #include "engine/render/render_stats.h"
+#include "engine/render/shadow_cache.h"
 #include "engine/render/ui_draw_list.h"
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     bool Init(std::string& error);
     void Render();
     const RenderStats& stats() const { return stats_; }
+    // Off, every caster is drawn into the shadow map every frame (the picture is the same).
+    void KeepStillShadows(bool keep) { keepStillShadows_ = keep; }
 
     // Shadow map side in texels.
     static constexpr int kShadowSize = 1024;
@@ -50,10 +53,12 @@ private:
         float distance = 0;
         bool receiveShadows = true;
         bool effect = false;  // particles or trail: geometry built per camera
+        bool still = false;   // a caster that has held its pose (see Renderer::stillForShadows)
     };
 
     void GatherLighting(const Camera* main);
     void ShadowPass(const Camera& main, const Light& light);
+    void DrawCasters(size_t first, size_t last);
     void DrawCamera(const Camera& camera);
     void CollectVisible(const Camera& camera);
     void DrawOpaque(const Camera& camera);
@@ -62,7 +67,6 @@ private:
     void DrawUi(const UiDrawList& list, const Matrix4& transform, bool worldSpace);
 
     // Instanced draws of runs of items that share mesh and material.
-    void UploadInstances(size_t first, size_t count, const std::vector<Item>& items);
     void BindInstances(GLintptr offsetMatrices);
     void UseMaterial(const GlProgram*& current, const Material& material, bool receiveShadows,
                      const Matrix4& viewProjection);
@@ -81,6 +85,10 @@ private:
     GLsizeiptr instanceCapacity_ = 0;
     std::unique_ptr<GpuResources> resources_;
     GLuint shadowFramebuffer_ = 0, shadowTexture_ = 0;
+    ShadowCache shadowCache_;
+    bool keepStillShadows_ = true;
+    ShadowCacheKey lastShadowKey_;
+    uint64_t lastShadowFrame_ = 0;
     FrameTarget scaled_;
     int scaledWidth_ = 0, scaledHeight_ = 0;
     float viewportScale_ = 1.0f;
