@@ -2,7 +2,7 @@
 // and a ray through Bullet's own ray test for comparison.
 
 #include "bench/physics/bench_assets.h"
-#include "bench/physics/track_scene.h"
+#include "bench/support/track_scene.h"
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 

@@ -3,7 +3,7 @@
 // Both collide by the game's layers, found from the executable; without them neither runs.
 
 #include "bench/physics/bench_assets.h"
-#include "bench/physics/track_scene.h"
+#include "bench/support/track_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/physics/physics_world.h"
@@ -20,7 +20,7 @@ void BM_PhysicsStepTrack(benchmark::State& state) {
     EngineTrack track;
     for (int i = 0; i < 200; ++i) track.Step();  // pools and caches settle
     for (auto _ : state) track.Step();
-    state.counters["hits"] = benchmark::Counter(track.hits(), benchmark::Counter::kAvgIterations);
+    state.counters["hitsPerStep"] = track.averageHits();
     state.counters["triggers"] = benchmark::Counter(track.triggers(), benchmark::Counter::kAvgIterations);
     state.counters["manifolds"] = benchmark::Counter(PhysicsWorld::Instance().manifoldCount());
     state.counters["manifoldsPerStep"] = track.averageManifolds();
@@ -37,7 +37,7 @@ void BM_PhysicsStepTrackRawBullet(benchmark::State& state) {
     }
     for (int i = 0; i < 200; ++i) track.Step();
     for (auto _ : state) track.Step();
-    state.counters["hits"] = benchmark::Counter(track.hits(), benchmark::Counter::kAvgIterations);
+    state.counters["hitsPerStep"] = track.averageHits();
     state.counters["touching"] = benchmark::Counter(track.touching());
     state.counters["manifolds"] = benchmark::Counter(track.manifolds());
     state.counters["manifoldsPerStep"] = track.averageManifolds();

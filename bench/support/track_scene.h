@@ -33,8 +33,9 @@ public:
     void Step();
     int hits() const;
     int triggers() const;
-    // Contact manifolds after a step, averaged over every step so far.
+    // Contact manifolds after a step and shots spent in one, averaged over every step so far.
     double averageManifolds() const;
+    double averageHits() const;
 
 private:
     struct Parts;
@@ -44,8 +45,8 @@ private:
 // The same world in Bullet alone, with the same per-step work (kinematic moves,
 // re-firing, walking the manifolds for touching pairs) and the engine's pair rules: no
 // pair within one body (an enemy's capsule and its own trigger), triggers only with a
-// body, solids only with a moving side, and a shot spent only by a solid it touches
-// (within 0.01, or pushed on by the solver), as the engine tells a collision.
+// body, solids only with a moving side, and a shot spent only by a solid it begins to
+// touch (within 0.01, or pushed on by the solver), as the engine tells a collision.
 class RawTrack {
 public:
     // assetRoot: the folder of physics.json, whose layers the world collides by.
@@ -58,6 +59,7 @@ public:
     int manifolds() const;
     int hits() const;
     double averageManifolds() const;
+    double averageHits() const;
 
 private:
     struct Parts;

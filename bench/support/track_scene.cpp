@@ -1,4 +1,4 @@
-#include "bench/physics/track_scene.h"
+#include "bench/support/track_scene.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
@@ -12,6 +12,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brakmoor::bench {
@@ -150,6 +151,7 @@ int EngineTrack::triggers() const { return parts_->triggers; }
 double EngineTrack::averageManifolds() const {
     return parts_->step > 0 ? parts_->manifoldSum / parts_->step : 0.0;
 }
+double EngineTrack::averageHits() const { return parts_->step > 0 ? static_cast<double>(parts_->hits) / parts_->step : 0.0; }
 
 // ---- raw Bullet ----
 
@@ -216,6 +218,9 @@ struct RawTrack::Parts {
     std::vector<btCollisionObject*> enemyTriggers;
     std::vector<btRigidBody*> shots;
     std::vector<char> spent;
+    // What each shot touched after the last step and after this one: a shot is spent only
+    // by a touch that begins, as the engine tells a collision.
+    std::vector<std::pair<size_t, const btCollisionObject*>> touchedBefore, touchedNow;
     std::vector<std::pair<btRigidBody*, btCollisionObject*>> pickups;
     int touching = 0;
     int hits = 0;
@@ -226,21 +231,24 @@ struct RawTrack::Parts {
         shapes.emplace_back(shape);
         return shape;
     }
-    btCollisionObject* Static(btCollisionShape* shape, const Vector3& at, bool trigger, int layer) {
+    // Flags and owner are set before the object enters the world: the broadphase pairs
+    // it as it enters, by what the filter reads then.
+    btCollisionObject* Static(btCollisionShape* shape, const Vector3& at, bool trigger, int layer, int flags = 0,
+                              void* owner = nullptr, bool awake = false) {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape);
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         object->setUserIndex(layer);
-        object->setUserIndex2(trigger ? kTrigger : 0);
-        object->setUserPointer(object.get());
+        object->setUserIndex2(flags ? flags : (trigger ? kTrigger : 0));
+        object->setUserPointer(owner ? owner : object.get());
         world.addCollisionObject(object.get(), -1, -1);
-        object->forceActivationState(ISLAND_SLEEPING);
+        object->forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         objects.push_back(std::move(object));
         return objects.back().get();
     }
-    btRigidBody* Body(btCollisionShape* shape, const Vector3& at, float mass, bool kinematic, int layer) {
+    btRigidBody* Body(btCollisionShape* shape, const Vector3& at, float mass, bool kinematic, int layer, int flags = 0) {
         btVector3 inertia(0, 0, 0);
         if (mass > 0) shape->calculateLocalInertia(mass, inertia);
         auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
@@ -250,7 +258,7 @@ struct RawTrack::Parts {
             body->setActivationState(DISABLE_DEACTIVATION);
         }
         body->setUserIndex(layer);
-        body->setUserIndex2(kBody | (kinematic ? 0 : kDynamic));
+        body->setUserIndex2(flags ? flags : kBody | (kinematic ? 0 : kDynamic));
         body->setUserPointer(body.get());
         body->setSleepingThresholds(kSleepThreshold, kSleepThreshold);
         body->setDamping(0.0f, kAngularDamping);
@@ -279,11 +287,8 @@ RawTrack::RawTrack(const std::string& assetRoot) : parts_(std::make_unique<Parts
     }
     for (int e = 0; e < kEnemies; ++e) {
         p.enemies.push_back(p.Body(p.Shape(new btCapsuleShape(0.4f, 1.0f)), EnemyHome(e), 0.0f, true, 10));
-        btCollisionObject* trigger = p.Static(p.Shape(new btSphereShape(1.5f)), EnemyHome(e), true, 10);
-        trigger->setUserIndex2(kTrigger | kBody);
-        trigger->setUserPointer(p.enemies.back());
-        trigger->forceActivationState(DISABLE_DEACTIVATION);
-        p.enemyTriggers.push_back(trigger);
+        p.enemyTriggers.push_back(p.Static(p.Shape(new btSphereShape(1.5f)), EnemyHome(e), true, 10, kTrigger | kBody,
+                                           p.enemies.back(), true));
     }
     for (int b = 0; b < kBullets; ++b) {
         btRigidBody* shot = p.Body(p.Shape(new btSphereShape(0.05f)), Muzzle(b), 0.05f, false, 11);
@@ -294,25 +299,20 @@ RawTrack::RawTrack(const std::string& assetRoot) : parts_(std::make_unique<Parts
         p.shots.push_back(shot);
         p.spent.push_back(1);
     }
+    p.touchedBefore.reserve(8 * kBullets);
+    p.touchedNow.reserve(8 * kBullets);
     for (int c = 0; c < kCoins; ++c) {
         const Vector3 at = CoinAt(c);
         if (c % 3 == 0) {
             // The dynamic coin's box is its body; its pickup sphere rides along.
             btRigidBody* coin = p.Body(p.Shape(new btBoxShape({0.15f, 0.15f, 0.15f})), at, 1.0f, false, 9);
-            btCollisionObject* pickup = p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
-            p.pickups.emplace_back(coin, pickup);
-            pickup->setUserIndex2(kTrigger | kBody | kDynamic);
-            pickup->setUserPointer(coin);
-            pickup->forceActivationState(DISABLE_DEACTIVATION);
+            p.pickups.emplace_back(coin, p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9,
+                                                  kTrigger | kBody | kDynamic, coin, true));
         } else if (c % 3 == 1) {
             // A kinematic body with only a trigger: the body has no shape of its own and
             // the pickup sphere is a second object riding it, as in the engine.
-            btRigidBody* coin = p.Body(p.Shape(new btEmptyShape()), at, 0.0f, true, 9);
-            coin->setUserIndex2(kBody | kShapeless);
-            btCollisionObject* pickup = p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
-            pickup->setUserIndex2(kTrigger | kBody);
-            pickup->setUserPointer(coin);
-            pickup->forceActivationState(DISABLE_DEACTIVATION);
+            btRigidBody* coin = p.Body(p.Shape(new btEmptyShape()), at, 0.0f, true, 9, kBody | kShapeless);
+            p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9, kTrigger | kBody, coin, true);
         } else {
             p.Static(p.Shape(new btSphereShape(0.4f)), at, true, 9);
         }
@@ -352,6 +352,7 @@ void RawTrack::Step() {
         p.world.updateSingleAabb(pickup);
     }
     p.touching = 0;
+    p.touchedNow.clear();
     p.manifoldSum += p.dispatcher.getNumManifolds();
     for (int i = 0; i < p.dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold* manifold = p.dispatcher.getManifoldByIndexInternal(i);
@@ -362,20 +363,26 @@ void RawTrack::Step() {
             // A trigger it passes through tells the shot nothing, as in the engine.
             if (trigger) break;
             for (size_t b = 0; b < p.shots.size(); ++b) {
-                if ((manifold->getBody0() == p.shots[b] || manifold->getBody1() == p.shots[b]) && !p.spent[b]) {
-                    p.spent[b] = 1;
-                    ++p.hits;
-                }
+                if (manifold->getBody0() == p.shots[b]) p.touchedNow.emplace_back(b, manifold->getBody1());
+                if (manifold->getBody1() == p.shots[b]) p.touchedNow.emplace_back(b, manifold->getBody0());
             }
             break;
         }
     }
+    for (const auto& touch : p.touchedNow) {
+        if (p.spent[touch.first]) continue;
+        if (std::find(p.touchedBefore.begin(), p.touchedBefore.end(), touch) != p.touchedBefore.end()) continue;
+        p.spent[touch.first] = 1;
+        ++p.hits;
+    }
+    p.touchedBefore.swap(p.touchedNow);
 }
 
 const std::string& RawTrack::error() const { return parts_->error; }
 int RawTrack::touching() const { return parts_->touching; }
 int RawTrack::hits() const { return parts_->hits; }
 double RawTrack::averageManifolds() const { return parts_->step > 0 ? parts_->manifoldSum / parts_->step : 0.0; }
+double RawTrack::averageHits() const { return parts_->step > 0 ? static_cast<double>(parts_->hits) / parts_->step : 0.0; }
 int RawTrack::manifolds() const { return parts_->dispatcher.getNumManifolds(); }
 
 }  // namespace brakmoor::bench
