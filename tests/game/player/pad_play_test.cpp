@@ -3,6 +3,7 @@
 // a far enemy of the bent world and the helicopter's gun follows it without firing; the
 // right trigger, or A, fires and the bullets hit; letting go stops the fire; Start
 // pauses and any of its buttons goes on; on the level-over popup A is the menus' again;
+// the tutorial's hint names the pad's controls while it is in;
 // unplugging it pauses the run as focus loss does, unless the pause switch is off.
 
 #include "engine/core/engine.h"
@@ -14,6 +15,7 @@
 #include "engine/platform/app.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/ui/text.h"
 #include "game/core/game_play_manager.h"
 #include "game/player/helicopter_controller.h"
 #include "game/player/helicopter_gun.h"
@@ -155,6 +157,20 @@ TEST_F(PadInTheRun, OnTheLevelOverPopupAPressesCollect) {
     EXPECT_FALSE(aim->aiming()) << "the popup takes the pad";
     pad.Tap(g.game(), PadButton::A);
     EXPECT_FALSE(popup->activeInHierarchy()) << "A pressed the default, Collect";
+}
+
+TEST_F(PadInTheRun, TheTutorialsHintNamesThePadsControlsWhileOneIsPluggedIn) {
+    const GameObject* hint = g.game().Find("Gui/Canvas/GamePlay/Content/Tutorial/Hint/Text");
+    ASSERT_NE(hint, nullptr) << "the tutorial shows in a run's first seconds";
+    const Text* text = hint->GetComponent<Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text().find("FINGER"), std::string::npos) << text->text();
+    VirtualPad pad;
+    Step();
+    EXPECT_NE(text->text().find("LEFT STICK"), std::string::npos) << text->text();
+    pad.Unplug();
+    Step();
+    EXPECT_NE(text->text().find("FINGER"), std::string::npos) << text->text();
 }
 
 class PadUnplugged : public PadInTheRun, public testing::WithParamInterface<bool> {};
