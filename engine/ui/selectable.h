@@ -27,6 +27,10 @@ public:
     void SetInteractable(bool value) { interactable_ = value; }
     // Interactable, enabled and active, and allowed by every CanvasGroup above.
     bool IsInteractable() const;
+    // False: it takes taps only, and the arrows and Tab pass it by (a dimmed backdrop that
+    // closes its card would otherwise catch the focus wherever the card leaves it bare).
+    bool navigable() const { return navigable_; }
+    void SetNavigable(bool value) { navigable_ = value; }
 
     // The graphic that shows the state: the one set, else the Graphic on this object.
     Graphic* targetGraphic() const;
@@ -54,6 +58,7 @@ public:
 
 private:
     bool interactable_ = true;
+    bool navigable_ = true;
     Ref<Graphic> targetGraphic_;
     SelectableTransition transition_ = SelectableTransition::ColorTint;
     Color normalColor_ = Color::White();
@@ -65,7 +70,8 @@ private:
     bool pressedInside_ = false;
 };
 
-BRAKMOOR_COMPONENT(Selectable, BRAKMOOR_FIELD_AS(interactable, interactable_), BRAKMOOR_FIELD_AS(targetGraphic, targetGraphic_),
+BRAKMOOR_COMPONENT(Selectable, BRAKMOOR_FIELD_AS(interactable, interactable_), BRAKMOOR_FIELD_AS(navigable, navigable_),
+                   BRAKMOOR_FIELD_AS(targetGraphic, targetGraphic_),
                    BRAKMOOR_FIELD_AS(transition, transition_), BRAKMOOR_FIELD_AS(normalColor, normalColor_),
                    BRAKMOOR_FIELD_AS(pressedColor, pressedColor_), BRAKMOOR_FIELD_AS(disabledColor, disabledColor_),
                    BRAKMOOR_FIELD_AS(colorMultiplier, colorMultiplier_));

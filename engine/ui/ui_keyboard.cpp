@@ -51,7 +51,7 @@ void UiKeyboard::SetFocus(Selectable* control, bool shown) {
 }
 
 bool UiKeyboard::Reachable(UiLayout& layout, Selectable& control) {
-    if (!control.isActiveAndEnabled() || !control.IsInteractable()) return false;
+    if (!control.isActiveAndEnabled() || !control.IsInteractable() || !control.navigable()) return false;
     Vector2 centre;
     return CentreOf(layout, control, centre) && UiLayout::FindHandler(layout.Raycast(centre)) == &control;
 }

@@ -145,6 +145,32 @@ TEST_F(KeyboardUi, ArrowsGoToTheNearestControlThatWayAndStayWhenNoneLiesThere) {
     EXPECT_EQ(UiSystem::Instance().focused(), toggle);
 }
 
+TEST_F(KeyboardUi, ABackdropThatIsNotNavigableTakesTapsButNeverTheFocus) {
+    // A card low on a full-screen backdrop that closes it, as the pause card sits: the
+    // backdrop's middle lies bare, where a tap reaches it.
+    Button* backdrop = Track(MakeButton("Backdrop", canvas->transform(), {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}}));
+    backdrop->SetNavigable(false);
+    Button* resume = Track(MakeButton("Resume", backdrop->transform(), {.position = {0, -600}, .size = {400, 150}}));
+    game.Step();
+    Key(SDLK_TAB);
+    EXPECT_EQ(UiSystem::Instance().focused(), resume);
+    for (const SDL_Keycode key : {SDLK_TAB, SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}) {
+        Key(key);
+        EXPECT_EQ(UiSystem::Instance().focused(), resume) << SDL_GetKeyName(key);
+    }
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 270;
+        event.button.y = 300;
+        SDL_PushEvent(&event);
+        EventPump::Pump();
+        game.Step();
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Backdrop"}));
+}
+
 TEST_F(KeyboardUi, ATapHidesTheFocusRing) {
     Key(SDLK_TAB);
     const size_t withRing = RingCommands();
