@@ -159,7 +159,7 @@ TEST(KeptRuns, TheLastThreeRunsStayInTheDataFolderAndEachReplaysToItsFigures) {
     TempData folder;
     const std::string data = folder.root() + "/data";
     // A level where the soldier soon dies.
-    ASSERT_NO_FATAL_FAILURE(PrepareLevel(folder.root(), data, 4));
+    ASSERT_NO_FATAL_FAILURE(PrepareLevel(folder.root(), data, 6));
     const RunReportFile run =
         Play(folder.root(), data, "four", {"--until-deaths", "5", "--frames", std::to_string(20 * kMinute)});
     ASSERT_TRUE(run.ok()) << run.error();
