@@ -65,6 +65,17 @@ protected:
             game.Step();
         }
     }
+    // A left button going down or up at a window point, then a frame.
+    void Mouse(Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+        EventPump::Pump();
+        game.Step();
+    }
     size_t RingCommands() {
         game.Step();
         return canvas->drawList().commands.size();
@@ -158,30 +169,15 @@ TEST_F(KeyboardUi, ABackdropThatIsNotNavigableTakesTapsButNeverTheFocus) {
         Key(key);
         EXPECT_EQ(UiSystem::Instance().focused(), resume) << SDL_GetKeyName(key);
     }
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = 270;
-        event.button.y = 300;
-        SDL_PushEvent(&event);
-        EventPump::Pump();
-        game.Step();
-    }
+    Mouse(SDL_MOUSEBUTTONDOWN, 270, 300);
+    Mouse(SDL_MOUSEBUTTONUP, 270, 300);
     EXPECT_EQ(clicks, (std::vector<std::string>{"Backdrop"}));
 }
 
 TEST_F(KeyboardUi, ATapHidesTheFocusRing) {
     Key(SDLK_TAB);
     const size_t withRing = RingCommands();
-    SDL_Event down{};
-    down.type = SDL_MOUSEBUTTONDOWN;
-    down.button.button = SDL_BUTTON_LEFT;
-    down.button.x = 10;
-    down.button.y = 10;
-    SDL_PushEvent(&down);
-    EventPump::Pump();
-    game.Step();
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     EXPECT_FALSE(UiSystem::Instance().focusShown());
     EXPECT_LT(RingCommands(), withRing);
 }
