@@ -112,7 +112,9 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
 
 void Configure(sqlite3* db) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 250);  // the inspector may hold the file briefly; never stall a frame for long
+    // Opening happens once, before play, and may meet another copy switching the store to its
+    // log or recovering it: wait for that rather than play on without saving.
+    sqlite3_busy_timeout(db, 2000);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
@@ -251,9 +253,16 @@ bool UseWal(sqlite3* db, std::string& error) {
     if (!Exec(db, "PRAGMA locking_mode = EXCLUSIVE", error)) return false;
 #endif
     std::string mode;
-    if (Outcome outcome = QueryFirst(db, "PRAGMA journal_mode = WAL", mode); outcome.verdict != Verdict::Ok) {
-        error = outcome.detail;
-        return false;
+    // Copies that open a fresh store together each hold a read lock and want the write lock
+    // the switch needs; SQLite refuses all but one at once rather than wait, so retry.
+    for (int attempt = 0;; ++attempt) {
+        const Outcome outcome = QueryFirst(db, "PRAGMA journal_mode = WAL", mode);
+        if (outcome.verdict == Verdict::Ok) break;
+        if ((sqlite3_errcode(db) & 0xff) != SQLITE_BUSY || attempt == 200) {
+            error = outcome.detail;
+            return false;
+        }
+        sqlite3_sleep(10);
     }
     if (mode != "wal") {
         error = "the store cannot use a write-ahead log (journal mode " + mode + ")";
@@ -383,6 +392,7 @@ struct PrefsDatabase::Impl {
             if (code != SQLITE_OK) return Failure(db, code);
         }
         chmod(path.c_str(), 0600);
+        sqlite3_busy_timeout(db, 250);  // the inspector may hold the file briefly; never stall a frame for long
         return {};
     }
 
@@ -431,11 +441,14 @@ struct PrefsDatabase::Impl {
         return true;
     }
 
-    // A journal without its store must not be applied to the new one.
+    // A journal without its store must not be applied to the new one. Another copy may have
+    // put its store in place since this one looked, and its log and shared memory are live:
+    // a sidecar is an orphan only if the store is still missing after the sidecar was seen.
     void SetAsideOrphans() {
         for (const char* sidecar : StoreFiles::kSidecars) {
             const std::string companion = path + sidecar;
             if (!StoreFiles::Exists(companion)) continue;
+            if (StoreFiles::Exists(path)) return;
             std::string error;
             const std::string target = StoreFiles::MoveAside(companion, ".orphan", error);
             if (target.empty()) {

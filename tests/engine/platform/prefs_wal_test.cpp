@@ -129,6 +129,9 @@ TEST(PrefsWal, SixProcessesMakingOneFreshStoreAllGetIt) {
             LogCapture log;
             Prefs prefs(path);
             const bool opened = prefs.hasFile() && log.lines().empty();
+            // The parent sees only the exit status: say why this copy failed.
+            for (const auto& line : log.lines()) fprintf(stderr, "copy %d: %s\n", i, std::string(line).c_str());
+            if (!prefs.hasFile()) fprintf(stderr, "copy %d: no store\n", i);
             _exit(opened ? 0 : 1);
         }
         children.push_back(child);
