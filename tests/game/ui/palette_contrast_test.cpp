@@ -1,16 +1,21 @@
 // The cues that matter in play, checked for players who do not tell red from green: each
 // pair of states keeps a contrast under deuteranopia and protanopia simulation (Machado,
 // Oliveira and Fernandes 2009, full severity, in linear RGB), and each also carries a
-// cue that is not colour at all (a padlock, a "!" mark, a size).
+// cue that is not colour at all (a padlock, a "!" mark, a size). The world tiles' names
+// keep 4.5:1 against what lies under them, locked or not.
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/data/prefab_library.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/progress/local_data_manager.h"
 #include "game/ui/game_play_screen.h"
+#include "game/ui/car_screen_def.h"
 #include "game/ui/settings_screen.h"
+#include "game/ui/world_selection_screen.h"
 #include "tests/support/menu_start.h"
 #include "tests/support/temp_data.h"
 
@@ -151,6 +156,82 @@ TEST_F(Palette, SwitchesReadOnAndOffByTextAndLight) {
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->transform()->Find("Content/Box/Sound/Slider/OnMark"));
     EXPECT_TRUE(settings->transform()->Find("Content/Box/Sound/Slider/OffMark"));
+}
+
+// What shows at a window point inside a tile: its images drawn before the given element,
+// one over another, over the screen's own backing.
+Color TileColorAt(MenuStart& start, Transform& tile, const Transform& upTo, const Color& backing, Vector2 point) {
+    Color seen = backing;
+    std::vector<Graphic*> graphics;
+    tile.gameObject()->GetComponentsInChildren(graphics);  // in drawing order
+    for (Graphic* graphic : graphics) {
+        if (graphic->transform() == &upTo) break;
+        const auto* image = dynamic_cast<Image*>(graphic);
+        if (!image || !image->isActiveAndEnabled()) continue;
+        const Rect r = start.ScreenRect(*image->GetComponent<RectTransform>());
+        if (r.Contains(point.x, point.y)) seen = Over(image->color(), seen);
+    }
+    return seen;
+}
+
+TEST_F(Palette, WorldTileNamesReadAgainstTheirTileLockedOrNot) {
+    WorldSelectionScreen* worlds = WorldSelectionScreen::Instance();
+    worlds->InitScreen(std::string("Menu"));
+    start.game().Step(2);
+    const Color backing = Over(ImageColor("WorldSelection/Content"), Color(0, 0, 0, 1));
+    Transform* strip = start.Ui("WorldSelection/Content/Strip")->transform();
+    int tiles = 0;
+    for (int i = 0; i < strip->childCount(); ++i) {
+        Transform* tile = strip->GetChild(i);
+        if (!tile->gameObject()->GetComponent<CarScreenDef>()) continue;
+        ++tiles;
+        Transform* name = tile->Find("Name");
+        Transform* lock = tile->Find("Lock");
+        ASSERT_TRUE(name && lock) << tile->gameObject()->name();
+        const Color ink = name->gameObject()->GetComponent<Text>()->color();
+        for (const bool locked : {false, true}) {
+            lock->gameObject()->SetActive(locked);
+            const Rect r = start.ScreenRect(*name->gameObject()->GetComponent<RectTransform>());
+            // The middle and the ends of the line the name is written on.
+            for (const float fx : {0.2f, 0.5f, 0.8f}) {
+                const Vector2 point(r.x + r.width * fx, r.y + r.height * 0.5f);
+                const Color under = TileColorAt(start, *tile, *name, backing, point);
+                EXPECT_GE(Contrast(ink, under, kNormal), 4.5f)
+                    << tile->gameObject()->name() << (locked ? " locked" : " open") << " at " << fx;
+            }
+        }
+    }
+    EXPECT_EQ(tiles, 4);
+}
+
+TEST_F(Palette, ALockedTileShowsAPadlockAndItsPriceWithACoin) {
+    WorldSelectionScreen::Instance()->InitScreen(std::string("Menu"));
+    start.game().Step(2);
+    Transform* strip = start.Ui("WorldSelection/Content/Strip")->transform();
+    for (int i = 0; i < strip->childCount(); ++i) {
+        Transform* tile = strip->GetChild(i);
+        if (!tile->gameObject()->GetComponent<CarScreenDef>()) continue;
+        SCOPED_TRACE(tile->gameObject()->name());
+        Transform* lock = tile->Find("Lock");
+        ASSERT_NE(lock, nullptr);
+        // A shackle over a wider body, both light on the dark badge.
+        Transform* shackle = lock->Find("Padlock/Shackle");
+        Transform* body = lock->Find("Padlock/Body");
+        ASSERT_TRUE(shackle && body);
+        const auto* shackleRect = shackle->gameObject()->GetComponent<RectTransform>();
+        const auto* bodyRect = body->gameObject()->GetComponent<RectTransform>();
+        EXPECT_GT(shackleRect->anchoredPosition().y, bodyRect->anchoredPosition().y);
+        EXPECT_LT(shackleRect->sizeDelta().x, bodyRect->sizeDelta().x);
+        const Color badge = lock->Find("Padlock")->gameObject()->GetComponent<Image>()->color();
+        ExpectContrast("padlock against its badge", body->gameObject()->GetComponent<Image>()->color(), Over(badge, Color(1, 1, 1, 1)), 3.0f);
+        // The coin sits left of the price's number, in the coins' gold.
+        Transform* coin = lock->Find("Coin");
+        Transform* price = lock->Find("Price");
+        ASSERT_TRUE(coin && price);
+        EXPECT_LT(coin->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x,
+                  price->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x - 100.0f);
+        EXPECT_EQ(coin->gameObject()->GetComponent<Image>()->color(), price->gameObject()->GetComponent<Text>()->color());
+    }
 }
 
 }  // namespace
