@@ -126,6 +126,33 @@ TEST(UiPixels, RawImageShowsItsTextureUpright) {
     EXPECT_TRUE(Near(frame.Pixel(270, 480), {1, 1, 1, 1})) << "the uv rect picks the bottom-right texel";
 }
 
+TEST(UiPixels, ARawImageThatKeepsItsProportionsIsLetterboxedInItsFrame) {
+    GameHarness game;
+    OffscreenFrame frame(540, 960);
+    ASSERT_TRUE(frame.ok()) << frame.error();
+    Canvas* canvas = ui_test::MakeCanvas("Canvas");
+    // 380x200 pixels, as the promotion's picture frame; a square picture in it.
+    RectTransform* box = ui_test::MakeElement("Picture", canvas->transform(), {.size = {760, 400}});
+    auto* picture = box->gameObject()->AddComponent<RawImage>();
+    const std::vector<uint8_t> white(4 * 4 * 4, 255);
+    picture->SetTexture(Texture::FromPixels(4, 4, white));
+    game.Step(2);
+    EXPECT_TRUE(Near(frame.Pixel(100, 480), Color::White())) << "stretched over the whole frame by default";
+    picture->SetPreserveAspect(true);
+    game.Step();
+    // Now 200x200 pixels in the middle, 170..370 across: bare frame either side.
+    EXPECT_TRUE(Near(frame.Pixel(270, 480), Color::White()));
+    EXPECT_TRUE(Near(frame.Pixel(180, 390), Color::White())) << "the square's corner";
+    EXPECT_TRUE(Near(frame.Pixel(160, 480), Color::Black())) << "the bar on the left";
+    EXPECT_TRUE(Near(frame.Pixel(380, 480), Color::Black())) << "the bar on the right";
+    // A wide picture fills the width with bars above and below.
+    const std::vector<uint8_t> wide(8 * 1 * 4, 255);
+    picture->SetTexture(Texture::FromPixels(8, 1, wide));
+    game.Step();
+    EXPECT_TRUE(Near(frame.Pixel(90, 480), Color::White())) << "across the whole width";
+    EXPECT_TRUE(Near(frame.Pixel(270, 440), Color::Black())) << "the bar above, 380/8 pixels tall in the middle";
+}
+
 TEST(UiPixels, TextLeavesInkInItsBox) {
     GameHarness game;
     OffscreenFrame frame(540, 960);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -112,6 +113,14 @@ TEST_F(CrossPromotionTest, GoodPromotionFillsAndShowsThePanel) {
     ASSERT_NE(panel.picture->texture(), nullptr);
     EXPECT_EQ(panel.picture->texture()->width(), 64);
     EXPECT_EQ(panel.picture->texture()->height(), 32);
+    // Shown 2:1 in its wider frame, not stretched to it.
+    EXPECT_TRUE(panel.picture->preserveAspect());
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (const UiVertex& v : panel.picture->Mesh(Rect(-380, -200, 760, 400)).vertices) {
+        x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+    }
+    EXPECT_NEAR((x1 - x0) / (y1 - y0), 2.0f, 1e-3f);
+    EXPECT_NEAR(x1 - x0, 760.0f, 1e-3f);
     EXPECT_EQ(panel.promo->link(), "https://play.example.org/store/apps/details?id=org.example.tower");
     // The promotion path, then the identifier, with nothing appended; then the picture.
     const std::vector<std::string> expected = {"/good/api/v1/getpromo/" + App::Global().identifier(),
