@@ -32,6 +32,8 @@ constexpr int kRunAnimator = 0;
 constexpr int kMenuAnimator = 1;
 constexpr float kMenuIdleDelay = 0.1f;
 constexpr float kIdleActionSeconds = 5.0f;
+// Below this share of his health he kneels at the menu, and the HUD says he rests.
+constexpr float kKneelShare = 0.33f;
 constexpr float kTurnDegreesPerSecond = 50.0f;
 constexpr size_t kSegmentEnemies = 32;  // room for a crowded segment, made once
 
@@ -85,7 +87,8 @@ Routine Player::MenuIdleRoutine() {
         co_await GlobalClass::update_EOF;
         if (!isMenuIdle) co_return;
         const float ratio = static_cast<float>(hitPoints) / static_cast<float>(maxHP);
-        if (ratio < 0.33f) {
+        if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->ShowResting(ratio < kKneelShare);
+        if (ratio < kKneelShare) {
             if (menuIdle != MenuIdleState::Kneel) {
                 menuIdle = MenuIdleState::Kneel;
                 Trigger("KneelStart");
@@ -119,6 +122,7 @@ void Player::OnStartGame() {
     // the whole run, and the sword would never strike.
     CancelInvoke("OnMenuIdle");
     isMenuIdle = false;
+    if (GamePlayScreen* screen = GamePlayScreen::Instance()) screen->ShowResting(false);
     StopRoutine(regeneration_);
     StopRoutine(menuIdleRoutine_);
     if (PoolManager* pools = PoolManager::Instance()) pools->SetPlayerBulletPool(0);

@@ -20,6 +20,7 @@
 #include "game/track/opponents/obstacle_enemy.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/hit_feedback.h"
+#include "game/ui/defeat_banner.h"
 #include "game/ui/screen_fade.h"
 
 #include <algorithm>
@@ -122,6 +123,12 @@ void Player::Die() {
 
 void Player::OnFadeOut() {
     if (ScreenFade* fade = ScreenFade::screenFade.Get()) fade->ShowFadeInEffect();
+    if (DefeatBanner* banner = DefeatBanner::Instance()) {
+        const EnemyBoss* boss = GlobalClass::isBossFight ? currEnemyBoss.Get() : nullptr;
+        // The share his death kept for the next attempt, as it stands.
+        const float share = boss && !boss->isKilled ? boss->GetBossHealthPercent() : DefeatBanner::kNoBoss;
+        banner->Show(share);
+    }
     Invoke("OnPlayerDeath", kPlayerDeathDelay);
 }
 

@@ -80,6 +80,11 @@ const std::string& GamePlayScreen::coinsText() const {
     return Coins ? Coins->text() : kNone;
 }
 
+const std::string& GamePlayScreen::distanceText() const {
+    static const std::string kNone;
+    return distCoveredTxt ? distCoveredTxt->text() : kNone;
+}
+
 void GamePlayScreen::SetPlayerHealth(std::string_view health, double value) {
     SetLabel(playerHeathText, health);
     Image* fill = playerHealthSlider.Get();
@@ -95,6 +100,12 @@ void GamePlayScreen::SetPlayerHealth(std::string_view health, double value) {
 bool GamePlayScreen::IsRunning() const {
     const GameObject* start = startObjects.Get();
     return isShown() && start && !start->activeInHierarchy();
+}
+
+void GamePlayScreen::ShowResting(bool resting) {
+    const bool shown = resting && IsAtMenu();
+    SetShown(restingMark, shown);
+    SetShown(restingHint, shown);
 }
 
 bool GamePlayScreen::IsAtMenu() const {
@@ -201,6 +212,7 @@ void GamePlayScreen::ButtonClick(Button* button) {
         // While a world loads there is no level to start: the start group stays up.
         if (!flow::IsLevelReady()) return;
         SetShown(startObjects, false);
+        ShowResting(false);
         flow::StartGameplay();
         SetShown(tutorialGO, true);
         // A run that ended early must not hide this run's tutorial.

@@ -67,6 +67,11 @@ public:
     void SetPlayerHealth(std::string_view health, double value);
     static constexpr double kLowHealth = 0.3;
     Color lowHealthColor{0.75f, 0.22f, 0.17f, 1.0f};
+    // While he rests at the menu with too little health to run (his kneeling pose): a
+    // mark on the health bar and a hint to wait or buy health. Never during a run.
+    Ref<GameObject> restingMark;
+    Ref<GameObject> restingHint;
+    void ShowResting(bool resting);
     // A run is on: the screen shows without its start group.
     bool IsRunning() const;
     // Shown with its start group: no run is on.
@@ -89,6 +94,7 @@ public:
     void ButtonClick(Button* button) override;
 
     const std::string& coinsText() const;
+    const std::string& distanceText() const;
     // The coin amount's label, where collected coins fly to.
     const Text* coinsLabel() const { return Coins.Get(); }
 
@@ -117,7 +123,7 @@ BRAKMOOR_COMPONENT(GamePlayScreen, BRAKMOOR_BASE(ScreenBase), BRAKMOOR_FIELD(tut
                    BRAKMOOR_FIELD(playerHealthSlider), BRAKMOOR_FIELD(playerHeathText),
                    BRAKMOOR_FIELD(destinaionSlider), BRAKMOOR_FIELD(progressBar), BRAKMOOR_FIELD(levelOverPopup),
                    BRAKMOOR_FIELD(levelOverLevelTxt), BRAKMOOR_FIELD(levelOverCoinsTxt),
-                   BRAKMOOR_FIELD(distCoveredTxt), BRAKMOOR_FIELD(lowHealthColor), BRAKMOOR_FIELD(incUpgrade1), BRAKMOOR_FIELD(incUpgrade2),
+                   BRAKMOOR_FIELD(distCoveredTxt), BRAKMOOR_FIELD(lowHealthColor), BRAKMOOR_FIELD(restingMark), BRAKMOOR_FIELD(restingHint), BRAKMOOR_FIELD(incUpgrade1), BRAKMOOR_FIELD(incUpgrade2),
                    BRAKMOOR_FIELD(incUpgrade3), BRAKMOOR_FIELD(incUpgrade4), BRAKMOOR_FIELD(upgrade1LevelText),
                    BRAKMOOR_FIELD(upgrade2LevelText), BRAKMOOR_FIELD(upgrade3LevelText),
                    BRAKMOOR_FIELD(upgrade4LevelText), BRAKMOOR_FIELD(upgrade1FillImage),

@@ -1,6 +1,6 @@
 // The HUD through one level of the shipped game, state by state (the menu, a run, a boss
-// fight, the death, the menu again with the soldier resting, a pause, the level-over
-// popup): no two HUD rectangles overlap, none covers the soldier's projected box, and
+// fight, the death and its banner, the menu again with the soldier resting, a pause, the
+// level-over popup): no two HUD rectangles overlap, none covers the soldier's projected box, and
 // the frame-time readout lies clear of them all. Full-screen backdrops (the popup's and
 // the pause's dimming, the fade) are not HUD rectangles; the cards on them are.
 
@@ -83,6 +83,8 @@ protected:
         for (const char* pill : {"DistancePill", "LevelPill", "CoinsPill"}) Add(boxes, std::string("GamePlay/Content/Hud/") + pill);
         Add(boxes, "GamePlay/Content/Hud/Health", {"Low"});
         Add(boxes, "GamePlay/Content/Hud/Progress", {"Boss", "Runner"});
+        Add(boxes, "GamePlay/Content/Hud/RestHint");
+        Add(boxes, "Defeat/Content/Band");
         for (const char* item : {"Worlds", "More", "Start", "Settings", "Card1", "Card2", "Card3", "Card4"}) {
             Add(boxes, std::string("GamePlay/Content/StartGroup/") + item);
         }
@@ -168,11 +170,18 @@ TEST_F(HudLayout, NoHudRectangleOverlapsAnotherOrTheSoldierInAnyState) {
     ASSERT_TRUE(game->game().StepUntil([&] { return soldier->hitPoints == 0; }, 120 * kSecond));
     game->game().Step(kSecond);
     Check("death");
+    // Checked as it comes, over the run it ends; once the menu is back under the cover the
+    // banner lies over the cover, and it is gone before the cover is half clear.
+    ASSERT_TRUE(game->game().StepUntil([&] { return game->Showing("Defeat/Content"); }, 3 * kSecond));
+    game->game().Step(kSecond / 2);
+    Check("the defeat banner over the fade");
 
     ASSERT_TRUE(game->game().StepUntil([] { return !GlobalClass::isBossFight; }, 3 * kSecond));
     ASSERT_TRUE(game->WaitForInput(game->screen()));
     game->game().Step(2 * kSecond);
+    ASSERT_TRUE(game->game().StepUntil([&] { return !game->Showing("Defeat/Content"); }, 3 * kSecond));
     ASSERT_LT(soldier->hitPoints * 3, soldier->maxHP) << "resting at low health";
+    EXPECT_TRUE(game->Showing("GamePlay/Content/Hud/RestHint")) << "and told so";
     Check("menu after the death");
 
     ASSERT_TRUE(game->StartWhenHealed());
