@@ -75,25 +75,25 @@ void UiKeyboard::GatherReachable(UiLayout& layout) {
     });
 }
 
-bool UiKeyboard::ShowFocus() {
+bool UiKeyboard::ReadyToMove(UiLayout& layout) {
+    GatherReachable(layout);
+    if (reachable_.empty()) {
+        SetFocus(nullptr, false);
+        return false;
+    }
     const auto at = std::find(reachable_.begin(), reachable_.end(), focus_.Get());
-    if (at != reachable_.end() && focusShown_) return false;
+    if (at != reachable_.end() && focusShown_) return true;
     const auto preferred = std::find_if(reachable_.begin(), reachable_.end(), [](Selectable* control) {
         const auto* button = dynamic_cast<Button*>(control);
         return button && button->isDefault();
     });
     Selectable* shown = at != reachable_.end() ? *at : preferred != reachable_.end() ? *preferred : reachable_.front();
     SetFocus(shown, true);
-    return true;
+    return false;
 }
 
 void UiKeyboard::MoveFocus(UiLayout& layout, int step) {
-    GatherReachable(layout);
-    if (reachable_.empty()) {
-        SetFocus(nullptr, false);
-        return;
-    }
-    if (ShowFocus()) return;
+    if (!ReadyToMove(layout)) return;
     const auto at = std::find(reachable_.begin(), reachable_.end(), focus_.Get());
     const auto count = static_cast<int>(reachable_.size());
     const int index = (static_cast<int>(at - reachable_.begin()) + step + count) % count;
@@ -101,12 +101,7 @@ void UiKeyboard::MoveFocus(UiLayout& layout, int step) {
 }
 
 void UiKeyboard::MoveFocusToward(UiLayout& layout, Vector2 direction) {
-    GatherReachable(layout);
-    if (reachable_.empty()) {
-        SetFocus(nullptr, false);
-        return;
-    }
-    if (ShowFocus()) return;
+    if (!ReadyToMove(layout)) return;
     Selectable* from = focus_.Get();
     Vector2 origin;
     if (!CentreOf(layout, *from, origin)) return;

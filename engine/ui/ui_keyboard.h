@@ -1,7 +1,8 @@
 #pragma once
 // The UI's keyboard: Tab moves a focus over the controls a tap could reach in reading
-// order, an arrow to the nearest one that lies that way on screen (none: it stays put), Space or Enter presses the focused control (or the default button), Left and
-// Right move a focused slider, digits press buttons that have them as shortcuts. The
+// order, an arrow to the nearest one that lies that way on screen (none: it stays put),
+// Space or Enter presses the focused control (or the default button), Left and Right
+// move a focused slider, digits press buttons that have them as shortcuts. The
 // focus is drawn as a ring while the keyboard is in use; a touch hides it. A game
 // controller's D-pad and left stick move the focus as the arrows do, and A presses.
 // A key reaches only what a tap could: a control under a popup or a covering screen, or
@@ -38,8 +39,9 @@ private:
     void MoveFocus(UiLayout& layout, int step);
     // Screen direction, y up.
     void MoveFocusToward(UiLayout& layout, Vector2 direction);
-    // The first key shows where the focus is (the default button, else the first control); true if it did.
-    bool ShowFocus();
+    // Gathers the reachable controls; false when the key only showed where the focus is
+    // (the default button, else the first control) or there is nothing to focus.
+    bool ReadyToMove(UiLayout& layout);
     void PressDefault(UiLayout& layout);
     void PressShortcut(UiLayout& layout, int digit);
     // The controls a tap could reach, top to bottom and left to right.
