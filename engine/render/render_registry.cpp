@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace brakmoor {
@@ -11,5 +12,18 @@ RenderRegistry* RenderRegistry::TryInstance() {
 }
 
 RenderRegistry& RenderRegistry::Instance() { return Engine::Instance().Module<RenderRegistry>(); }
+
+void RenderRegistry::NoteRendererMade() {
+    if (!Engine::TryInstance()) return;
+    RenderRegistry& registry = Instance();
+    ++registry.rendererCount_;
+    const size_t room = registry.renderers.capacity();
+    if (room < registry.rendererCount_) registry.renderers.reserve(std::max(registry.rendererCount_, 2 * room));
+}
+
+void RenderRegistry::NoteRendererGone() {
+    RenderRegistry* registry = TryInstance();
+    if (registry && registry->rendererCount_ > 0) --registry->rendererCount_;
+}
 
 }  // namespace brakmoor

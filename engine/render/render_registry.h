@@ -31,6 +31,11 @@ public:
 
     uint64_t NextOrder() { return ++order_; }
 
+    // Every renderer that exists may be enabled at once: the list keeps room for all of
+    // them, so one handed out by a pool in play never grows it.
+    static void NoteRendererMade();
+    static void NoteRendererGone();
+
     std::vector<Camera*> cameras;
     std::vector<Renderer*> renderers;
     std::vector<Light*> lights;
@@ -65,6 +70,7 @@ public:
 
 private:
     uint64_t order_ = 0;
+    size_t rendererCount_ = 0;
 };
 
 }  // namespace brakmoor

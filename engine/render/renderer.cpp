@@ -10,6 +10,9 @@ void Renderer::ApplyAsset() {
     if (!shared_ && !instance_) shared_ = materialAsset_.shared();
 }
 
+Renderer::Renderer() { RenderRegistry::NoteRendererMade(); }
+Renderer::~Renderer() { RenderRegistry::NoteRendererGone(); }
+
 void Renderer::OnEnable() {
     ApplyAsset();
     // The engine enables a component once per activation, so the renderer cannot be

@@ -27,6 +27,9 @@ public:
     ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
     bool receiveShadows = true;
 
+    Renderer();
+    ~Renderer() override;
+
     void OnEnable() override;
     void OnDisable() override;
 
