@@ -3,6 +3,7 @@
 
 #include "engine/core/scene_manager.h"
 #include "engine/data/prefab_library.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_system.h"
 #include "tests/support/game_harness.h"
@@ -80,6 +81,20 @@ TEST_P(HiddenEffect, ShownAndPlayedItTakesFromTheHeapOnlyIfNotReservedAtLoad) {
     } else {
         EXPECT_GT(allocations, 0);  // its first wake reserves: what the reserve at load spares
     }
+}
+
+// A pool hands out more objects in play than were ever live at once: the live renderers'
+// list already has room for every renderer that exists.
+TEST(RenderAllocations, MoreRenderersEnabledThanEverBeforeTakeNothingFromTheHeap) {
+    GameHarness game;
+    GameObject* pool = GameObject::Create("Pool");
+    pool->SetActive(false);
+    for (int i = 0; i < 300; ++i) GameObject::Create("Copy", pool->transform())->AddComponent<MeshRenderer>();
+    game.Step(2);
+    AllocationCount count;
+    pool->SetActive(true);
+    game.Step(2);
+    EXPECT_EQ(count.Stop(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(RenderAllocations, HiddenEffect, ::testing::Bool(),
