@@ -237,6 +237,11 @@ private:
     void ForEachRecordOf(const btCollisionObject* object, Visit visit) const;
     void CollectCandidates(const Vector3& from, const Vector3& direction, float reach, float radius);
     void CollectCandidatesInBox(const btVector3& min, const btVector3& max);
+    // The walk both casts share; the primitive test fills the hit within the limit.
+    template <class HitPrimitive>
+    bool Cast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius, uint32_t mask,
+              QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all,
+              HitPrimitive hitPrimitive);
     btConvexShape* PlaceQueryCapsule(const CapsuleCollider& self, const Vector3& position, const Quaternion& rotation,
                                      btTransform& pose);
     bool SelfIgnores(const CapsuleCollider& self, const ColliderRecord& record) const;

@@ -147,51 +147,13 @@ void PhysicsBackend::CollectCandidatesInBox(const btVector3& min, const btVector
     }
 }
 
-bool PhysicsBackend::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
-                             QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
+template <class HitPrimitive>
+bool PhysicsBackend::Cast(const Vector3& origin, const Vector3& direction, float maxDistance, float radius,
+                          uint32_t mask, QueryTriggerInteraction triggers, RaycastHit* closest,
+                          std::vector<RaycastHit>* all, HitPrimitive hitPrimitive) {
     if (all) all->clear();
     const float length = glm::length(direction);
     if (!Finite(origin) || !Finite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f)) return false;
-    SyncForQuery();
-    const Vector3 dir = direction / length;
-    bool misses = false;
-    const float reach = ClipToWorld(origin, dir, maxDistance, 0.0f, misses);
-    if (misses) return false;
-    CollectCandidates(origin, dir, reach, 0.0f);
-    bool found = false;
-    float best = reach;
-    for (const btCollisionObject* object : candidates_) {
-        ForEachRecordOf(object, [&](const ColliderRecord& record) {
-            if (!PassesQuery(record, mask, triggers)) return;
-            float distance = 0;
-            Vector3 normal;
-            if (!RaycastPrimitive(WorldPrimitive(record), origin, dir, all ? reach : best, distance, normal)) return;
-            RaycastHit hit;
-            FillHit(hit, record, distance, origin + dir * distance, normal);
-            if (all) {
-                all->push_back(hit);
-            } else if (!found || distance < best) {
-                best = distance;
-                *closest = hit;
-            }
-            found = true;
-        });
-    }
-    if (all) {
-        SortByDistance(*all);
-    }
-    return found;
-}
-
-bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
-                                uint32_t mask, QueryTriggerInteraction triggers, RaycastHit* closest,
-                                std::vector<RaycastHit>* all, bool startOverlapHits) {
-    if (all) all->clear();
-    const float length = glm::length(direction);
-    if (!Finite(origin) || !Finite(direction) || !(length > 1e-12f) || !(maxDistance >= 0.0f) ||
-        !(radius >= 0.0f) || !std::isfinite(radius)) {
-        return false;
-    }
     SyncForQuery();
     const Vector3 dir = direction / length;
     bool misses = false;
@@ -203,43 +165,59 @@ bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vecto
     for (const btCollisionObject* object : candidates_) {
         ForEachRecordOf(object, [&](const ColliderRecord& record) {
             if (!PassesQuery(record, mask, triggers)) return;
-            const Primitive primitive = WorldPrimitive(record);
             RaycastHit hit;
-            if (SphereOverlapsPrimitive(primitive, origin, radius)) {
-                if (startOverlapHits && !all) {
-                    if (found && best <= 0.0f) return;
-                    FillHit(hit, record, 0.0f, ClosestPointOnPrimitive(primitive, origin), -dir);
-                    best = 0.0f;
-                    *closest = hit;
-                    found = true;
-                    return;
-                }
-                // Already touching at the start: only the sweep-all form reports it.
-                if (!all) return;
-                FillHit(hit, record, 0.0f, Vector3(0.0f), -dir);
-                all->push_back(hit);
-                found = true;
-                return;
-            }
-            float distance = 0;
-            Vector3 point, normal;
-            if (!SphereCastPrimitive(primitive, origin, radius, dir, all ? reach : best, distance, point, normal)) {
-                return;
-            }
-            FillHit(hit, record, distance, point, normal);
+            if (!hitPrimitive(record, dir, all ? reach : best, hit)) return;
             if (all) {
                 all->push_back(hit);
-            } else if (!found || distance < best) {
-                best = distance;
+            } else if (!found || hit.distance < best) {
+                best = hit.distance;
                 *closest = hit;
             }
             found = true;
         });
     }
-    if (all) {
-        SortByDistance(*all);
-    }
+    if (all) SortByDistance(*all);
     return found;
+}
+
+bool PhysicsBackend::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, uint32_t mask,
+                             QueryTriggerInteraction triggers, RaycastHit* closest, std::vector<RaycastHit>* all) {
+    return Cast(origin, direction, maxDistance, 0.0f, mask, triggers, closest, all,
+                [&](const ColliderRecord& record, const Vector3& dir, float limit, RaycastHit& hit) {
+                    float distance = 0;
+                    Vector3 normal;
+                    if (!RaycastPrimitive(WorldPrimitive(record), origin, dir, limit, distance, normal)) return false;
+                    FillHit(hit, record, distance, origin + dir * distance, normal);
+                    return true;
+                });
+}
+
+bool PhysicsBackend::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                                uint32_t mask, QueryTriggerInteraction triggers, RaycastHit* closest,
+                                std::vector<RaycastHit>* all, bool startOverlapHits) {
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
+        if (all) all->clear();
+        return false;
+    }
+    return Cast(origin, direction, maxDistance, radius, mask, triggers, closest, all,
+                [&](const ColliderRecord& record, const Vector3& dir, float limit, RaycastHit& hit) {
+                    const Primitive primitive = WorldPrimitive(record);
+                    if (SphereOverlapsPrimitive(primitive, origin, radius)) {
+                        // Already touching at the start: the sweep-all form reports it without a point,
+                        // the closest form only when asked to.
+                        if (!all && !startOverlapHits) return false;
+                        const Vector3 point = all ? Vector3(0.0f) : ClosestPointOnPrimitive(primitive, origin);
+                        FillHit(hit, record, 0.0f, point, -dir);
+                        return true;
+                    }
+                    float distance = 0;
+                    Vector3 point, normal;
+                    if (!SphereCastPrimitive(primitive, origin, radius, dir, limit, distance, point, normal)) {
+                        return false;
+                    }
+                    FillHit(hit, record, distance, point, normal);
+                    return true;
+                });
 }
 
 int PhysicsBackend::OverlapSphere(const Vector3& center, float radius, uint32_t mask,
