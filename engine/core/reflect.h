@@ -113,6 +113,11 @@ int64_t ReadCountField(Component* component) {
     return static_cast<int64_t>(*static_cast<const typename MemberPointer<decltype(Field)>::Field*>(AccessField<Field>(component)));
 }
 
+template <auto Field>
+GameObject* ReadCopiedPrefab(Component* component) {
+    return *static_cast<const typename MemberPointer<decltype(Field)>::Field*>(AccessField<Field>(component));
+}
+
 template <auto Array, size_t Index, auto Member>
 void* AccessElementField(Component* component) {
     using Traits = MemberPointer<decltype(Array)>;
@@ -175,6 +180,18 @@ public:
         return *this;
     }
 
+    // A count of copies of the prefab in the Ref<GameObject> member Prefab, made as the
+    // component wakes: besides its range, the copies count against the file's objects.
+    template <auto Member, auto Prefab>
+    TypeBuilder& Copies(std::string_view name, std::string_view prefabName, int64_t minCount, int64_t maxCount) {
+        static_assert(std::is_same_v<typename reflect_detail::MemberPointer<decltype(Prefab)>::Field, Ref<GameObject>>,
+                      "copies are made of a Ref<GameObject> prefab");
+        Count<Member>(name, minCount, maxCount);
+        info_.ownFields_.back().readCopied = &reflect_detail::ReadCopiedPrefab<Prefab>;
+        info_.ownFields_.back().copiedField = std::string(prefabName);
+        return *this;
+    }
+
     // A member of one element of an array field, under a data name of its own.
     template <auto Array, size_t Index, auto Member>
     TypeBuilder& ElementField(std::string_view name) {
@@ -210,7 +227,8 @@ private:
 // Registration entries, used inside BRAKMOOR_COMPONENT:
 //   BRAKMOOR_FIELD(pullSpeed)            a data field under its own name
 //   BRAKMOOR_FIELD_AS(fillAmount, fill_) a private member under the name data uses
-//   BRAKMOOR_COUNT(_initialCount, 0, 512) an integer count and the range data keeps to
+//   BRAKMOOR_COUNT(maxCoins, 0, 32)      an integer count and the range data keeps to
+//   BRAKMOOR_COPIES(_initialCount, 0, 256, _prefab) a count of copies of a prefab member
 //   BRAKMOOR_METHOD(OnPoolCreate)        a method callable by name (messages, events)
 //   BRAKMOOR_BASE(Collider)              inherit the parent's fields and methods
 #define BRAKMOOR_FIELD(name) brakmoorBuilder.template Field<&BrakmoorSelf::name>(#name)
@@ -218,6 +236,9 @@ private:
 // A count field with its documented range: BRAKMOOR_COUNT(_initialCount, 0, 512).
 #define BRAKMOOR_COUNT(name, minCount, maxCount) \
     brakmoorBuilder.template Count<&BrakmoorSelf::name>(#name, minCount, maxCount)
+// A count of copies made of a prefab field, named as its member: BRAKMOOR_COPIES(_initialCount, 0, 256, _prefab).
+#define BRAKMOOR_COPIES(name, minCount, maxCount, prefab) \
+    brakmoorBuilder.template Copies<&BrakmoorSelf::name, &BrakmoorSelf::prefab>(#name, #prefab, minCount, maxCount)
 // Numbered data names over one array of records: BRAKMOOR_FIELD_ELEMENT(maxUpgrade1, tracks, 0, maxUpgrade).
 #define BRAKMOOR_FIELD_ELEMENT(key, array, index, member)                                                   \
     brakmoorBuilder.template ElementField<&BrakmoorSelf::array, index,                                      \

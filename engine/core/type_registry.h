@@ -15,6 +15,7 @@
 namespace brakmoor {
 
 class Component;
+class GameObject;
 class FieldCodec;
 
 // FNV-1a, used for method and state names.
@@ -35,9 +36,15 @@ struct FieldInfo {
     int64_t (*readCount)(Component*) = nullptr;
     int64_t minCount = 0;
     int64_t maxCount = 0;
+    // A count of copies the component makes of a prefab as it wakes (a pool's fill): the
+    // prefab, so that the copies count against what a file may expand to.
+    GameObject* (*readCopied)(Component*) = nullptr;
+    std::string copiedField;  // the data name of that prefab field
 
     bool counted() const { return readCount != nullptr; }
     int64_t ReadCount(Component* component) const { return readCount(component); }
+    bool copies() const { return readCopied != nullptr; }
+    GameObject* CopiedPrefab(Component* component) const { return readCopied(component); }
 };
 
 enum class MethodResult { Called, WrongArgument };

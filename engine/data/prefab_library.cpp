@@ -18,6 +18,24 @@ namespace brakmoor {
 
 std::string PrefabLibrary::PrefabFile(std::string_view path) { return "prefabs/" + std::string(path) + ".json"; }
 
+namespace {
+
+bool MakesCopies(const TypeInfo& type) {
+    for (const FieldInfo* field : type.fields()) {
+        if (field->copies()) return true;
+    }
+    return false;
+}
+
+std::size_t TreeObjects(const GameObject& root) {
+    std::size_t count = 1;
+    const Transform& transform = *root.transform();
+    for (int i = 0; i < transform.childCount(); ++i) count += TreeObjects(*transform.GetChild(i)->gameObject());
+    return count;
+}
+
+}  // namespace
+
 // Reads one file: builds its objects inert, then resolves its "@path" references.
 class FileLoader final : public LoadContext {
 public:
@@ -168,19 +186,43 @@ private:
     }
 
     // Counts `count` more objects; false (and the file refused) past the cap.
-    bool Expand(std::size_t count, int line, std::string_view prefab) {
+    bool Expand(std::size_t count, int line, std::string_view prefab, std::string_view copies = {}) {
         if (overCap_) return false;
-        if (objects_ + count <= PrefabLibrary::kMaxObjects) {
+        if (count <= PrefabLibrary::kMaxObjects && objects_ + count <= PrefabLibrary::kMaxObjects) {
             objects_ += count;
             return true;
         }
         overCap_ = true;
         std::string chain = library_.LoadingChain();
         if (!prefab.empty()) chain += (chain.empty() ? "" : " -> ") + std::string(prefab);
-        Error(line, "expands to more than " + std::to_string(PrefabLibrary::kMaxObjects) + " objects" +
-                        (chain.empty() ? std::string() : " through the prefabs " + chain));
+        Error(line, std::string(copies) + "expands to more than " + std::to_string(PrefabLibrary::kMaxObjects) +
+                        " objects" + (chain.empty() ? std::string() : " through the prefabs " + chain));
         return false;
     }
+
+public:
+    // The copies that components of this file make of a prefab as they wake (a pool's
+    // fill) count against the cap too, with the values tuning left; false past it.
+    bool CountCopies() {
+        for (const auto& [component, line] : copiers_) {
+            const TypeInfo& type = component->GetType();
+            for (const FieldInfo* field : type.fields()) {
+                if (!field->copies()) continue;
+                const GameObject* prefab = field->CopiedPrefab(component);
+                const int64_t count = field->ReadCount(component);
+                if (!prefab || count <= 0) continue;
+                const std::size_t each = library_.ExpandedSize(*prefab);
+                SetField(type.name() + "." + field->name);
+                const std::string what = "with " + std::to_string(count) + " copies of " + std::to_string(each) +
+                                         (each == 1 ? " object" : " objects") + " the file ";
+                if (!Expand(static_cast<std::size_t>(count) * each, line, {}, what)) return false;
+            }
+        }
+        SetField({});
+        return true;
+    }
+
+private:
 
     GameObject* LoadPrefab(std::string_view path, int line, bool& fresh) {
         if (const std::string cycle = library_.CycleThrough(path); !cycle.empty()) {
@@ -357,6 +399,7 @@ private:
                 continue;
             }
             ReadFields(description, *type, *component);
+            if (MakesCopies(*type)) copiers_.push_back({component, typeName->line()});
         }
         SetField({});
     }
@@ -432,6 +475,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<std::pair<GameObject*, std::string>> placed_;
     std::vector<Reference> references_;
+    // Components that make copies of a prefab, with the line that names each.
+    std::vector<std::pair<Component*, int>> copiers_;
 };
 
 std::string PrefabLibrary::CycleThrough(std::string_view path) const {
@@ -484,7 +529,8 @@ GameObject* PrefabLibrary::LoadPrefab(const std::string& path, std::vector<std::
         failed_[path] = loader.errors();
         return nullptr;
     }
-    if (const std::size_t before = errors.size(); root && !Tune(&path, std::span<GameObject* const>(&root, 1), errors)) {
+    if (const std::size_t before = errors.size();
+        root && (!Tune(&path, std::span<GameObject* const>(&root, 1), errors) || !CountedCopies(loader, errors))) {
         loader.DiscardAll();
         failed_[path].assign(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end());
         return nullptr;
@@ -523,6 +569,18 @@ bool PrefabLibrary::HandOverOnFirstPlacement(std::string_view path) {
     if (it == templates_.end()) return false;
     templates_.erase(it);
     return true;
+}
+
+bool PrefabLibrary::CountedCopies(FileLoader& loader, std::vector<std::string>& errors) {
+    const std::size_t before = loader.errors().size();
+    if (loader.CountCopies()) return true;
+    errors.insert(errors.end(), loader.errors().begin() + static_cast<std::ptrdiff_t>(before), loader.errors().end());
+    return false;
+}
+
+std::size_t PrefabLibrary::ExpandedSize(const GameObject& prefab) const {
+    const auto it = sizes_.find(&prefab);
+    return it == sizes_.end() ? TreeObjects(prefab) : it->second;
 }
 
 std::size_t PrefabLibrary::SizeOf(const GameObject& root) const {
@@ -618,7 +676,7 @@ bool PrefabLibrary::LoadScene(const std::string& file, std::vector<GameObject*>&
     JsonValue document;
     if (loader.ReadDocument(document, nullptr)) loader.BuildScene(document);
     for (const std::string& error : loader.errors()) errors.push_back(error);
-    if (loader.failed() || !Tune(nullptr, loader.roots(), errors, loader.placed())) {
+    if (loader.failed() || !Tune(nullptr, loader.roots(), errors, loader.placed()) || !CountedCopies(loader, errors)) {
         loader.DiscardAll();
         return false;
     }
@@ -636,6 +694,7 @@ bool PrefabLibrary::CheckText(const std::string& file, const std::string& text, 
             loader.BuildPrefab(document);
         }
     }
+    if (!loader.failed()) loader.CountCopies();
     for (const std::string& error : loader.errors()) errors.push_back(error);
     loader.DiscardAll();
     return !loader.failed();

@@ -23,6 +23,7 @@
 
 namespace brakmoor {
 
+class FileLoader;
 class GameObject;
 class JsonValue;
 
@@ -41,7 +42,8 @@ public:
     bool CheckText(const std::string& file, const std::string& text, std::vector<std::string>& errors);
 
     static constexpr const char* kTuningFile = "tuning.json";
-    // The most objects one scene or prefab file may expand to, prefab copies included.
+    // The most objects one scene or prefab file may expand to, prefab copies included,
+    // and those its pools fill with as they wake.
     static constexpr std::size_t kMaxObjects = 100000;
     // Prefabs inside prefabs, at most this deep.
     static constexpr int kMaxNesting = 4096;
@@ -64,7 +66,12 @@ private:
     // The first placement of a prefab read for it takes the template itself, which
     // leaves the library (a later use reads the file again); true when it did.
     bool HandOverOnFirstPlacement(std::string_view path);
-    // Objects in a template's tree (TakeSize forgets it: the tree is no template any more).
+    // The loader's copies counted against the cap; false with its errors added.
+    bool CountedCopies(FileLoader& loader, std::vector<std::string>& errors);
+    // Objects a prefab stands for, those its components copy as they wake included.
+    std::size_t ExpandedSize(const GameObject& prefab) const;
+    // Objects in a template's tree, and the copies its components make (TakeSize forgets
+    // it: the tree is no template any more).
     std::size_t SizeOf(const GameObject& root) const;
     std::size_t TakeSize(const GameObject& root);
     std::size_t TemplateObjects() const;

@@ -6,7 +6,9 @@ game="$1"; data="$2"; dir="$3"; signal="$4"
 rm -rf "$dir"; mkdir -p "$dir"
 cp -r "$data" "$dir/slow"
 mkdir -p "$dir/slow/prefabs/heavy"
-echo '{"name": "leaf"}' >"$dir/slow/prefabs/heavy/l0.json"
+# A leaf with a collider and a mesh: each copy costs the physics world and the renderer too.
+echo '{"name": "leaf", "components": [{"type": "BoxCollider"}, {"type": "MeshFilter"}, {"type": "MeshRenderer"}]}' \
+  >"$dir/slow/prefabs/heavy/l0.json"
 for level in 1 2 3; do
   {
     echo '{"name": "level", "children": ['
@@ -14,8 +16,9 @@ for level in 1 2 3; do
     echo "  {\"prefab\": \"heavy/l$((level - 1))\"}]}"
   } >"$dir/slow/prefabs/heavy/l$level.json"
 done
-# A pool of 250 copies of 1,111 objects: every count in range, and seconds to build.
-pool='{"name": "HeavyPool", "components": [{"type": "MessagePool", "_poolName": "Heavy", "_prefab": "prefab:heavy\/l3", "_initialCount": 250}]},'
+# A pool of 80 copies of 1,111 objects: within every count and the 100,000 objects a scene
+# may expand to, and seconds to build.
+pool='{"name": "HeavyPool", "components": [{"type": "MessagePool", "_poolName": "Heavy", "_prefab": "prefab:heavy\/l3", "_initialCount": 80}]},'
 sed -i "0,/\"objects\": \\[/s//\"objects\": [$pool/" "$dir/slow/scenes/startup.json"
 "$game" --headless --autoplay --assets "$dir/slow" --data-dir "$dir/data" >"$dir/out.txt" 2>&1 &
 pid=$!
@@ -30,7 +33,7 @@ start=$(date +%s%N)
 while kill -0 "$pid" 2>/dev/null; do
   sleep 0.02
   elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
-  # Past the load, the orderly exit tears down a quarter of a million objects (slow under ASan).
+  # Past the load, a stop by signal leaves without freeing the world object by object.
   [ "$elapsed" -gt 4000 ] && { kill -KILL "$pid"; echo "still running ${elapsed} ms after SIG$signal"; exit 1; }
 done
 wait "$pid"; status=$?
@@ -40,7 +43,8 @@ if grep -q "while busy loading" "$dir/out.txt"; then
   [ "$elapsed" -le 1500 ] || { echo "the loading stop took ${elapsed} ms"; exit 1; }
   echo "ok: SIG$signal during the load ended the game after $elapsed ms"
 else
-  # A machine fast enough to have finished the load ends it from the frame loop.
+  # A machine fast enough to have finished the load ends it from the frame loop, as fast.
   [ "$status" -eq 0 ] || { echo "status $status: $(tail -3 "$dir/out.txt")"; exit 1; }
+  [ "$elapsed" -le 1500 ] || { echo "the stop after the load took ${elapsed} ms"; exit 1; }
   echo "ok: the load was over before SIG$signal; the game ended after $elapsed ms"
 fi

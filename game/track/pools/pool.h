@@ -68,6 +68,6 @@ private:
     std::vector<Ref<GameObject>> all_;
 };
 
-BRAKMOOR_COMPONENT(Pool, BRAKMOOR_FIELD(_prefab), BRAKMOOR_COUNT(_initialCount, 0, 256), BRAKMOOR_METHOD(ReleaseAllInstances));
+BRAKMOOR_COMPONENT(Pool, BRAKMOOR_FIELD(_prefab), BRAKMOOR_COPIES(_initialCount, 0, 256, _prefab), BRAKMOOR_METHOD(ReleaseAllInstances));
 
 }  // namespace brakmoor

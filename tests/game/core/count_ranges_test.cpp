@@ -1,9 +1,12 @@
 // Every count a component takes from data has a range, marked where the field is
 // registered: one table over the whole registry finds each count, and a scene that sets
-// it just inside its range loads while one just outside is refused at its line.
+// it just inside its range loads while one just outside is refused at its line. A count
+// of copies of a prefab (a pool's fill) also counts those copies against the objects a
+// file may expand to.
 #include "engine/core/type_registry.h"
 #include "engine/data/prefab_library.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,76 @@ TEST(CountRanges, EachCountIsTakenAtItsEndsAndRefusedPastThem) {
         }
     }
 }
+
+// A prefab of `objects` objects: a root and its children.
+std::string BlockPrefab(std::size_t objects) {
+    std::string text = "{\"name\": \"Block\", \"children\": [";
+    for (std::size_t child = 1; child < objects; ++child) text += child == 1 ? "{}" : ", {}";
+    return text + "]}";
+}
+
+std::string Copier(const CountField& copies, int64_t count) {
+    return "{\"type\": \"" + copies.type->name() + "\", \"" + copies.field->copiedField + "\": \"prefab:block\", \"" +
+           copies.field->name + "\": " + std::to_string(count) + "}";
+}
+
+struct CopiesCase {
+    const char* name;
+    int64_t count;        // copies, from the field's top end down
+    int placements;       // of a prefab holding the copier; 0: the copier sits in the scene
+    bool refused;
+};
+
+class CopiesAgainstTheCap : public testing::TestWithParam<CopiesCase> {};
+
+// Blocks of just over the cap / the count's top end: the top count passes the cap, one less
+// stays within it, and two placements of a prefab whose copies fit once pass it too.
+TEST_P(CopiesAgainstTheCap, CountAgainstTheObjectsAFileMayExpandTo) {
+    GameHarness game;
+    std::vector<CountField> copiers = AllCounts();
+    std::erase_if(copiers, [](const CountField& count) { return !count.field->copies(); });
+    ASSERT_FALSE(copiers.empty()) << "the pools' fill makes copies";
+    for (const CountField& copies : copiers) {
+        SCOPED_TRACE(copies.type->name() + "." + copies.field->name);
+        const CopiesCase& param = GetParam();
+        const int64_t top = copies.field->maxCount;
+        const std::size_t block = PrefabLibrary::kMaxObjects / static_cast<std::size_t>(top) + 1;
+        TempData data;
+        data.Write("prefabs/block.json", BlockPrefab(block));
+        const int64_t count = top + param.count;
+        std::string objects;
+        if (param.placements == 0) {
+            objects = "{\"name\": \"Copier\", \"components\": [\n" + Copier(copies, count) + "]}";
+        } else {
+            data.Write("prefabs/holder.json", "{\"name\": \"Holder\", \"components\": [\n" + Copier(copies, count) + "]}");
+            for (int placement = 0; placement < param.placements; ++placement) {
+                objects += std::string(placement ? ",\n" : "\n") + "{\"prefab\": \"holder\"}";
+            }
+        }
+        PrefabLibrary library(data.root());
+        std::vector<std::string> errors;
+        library.CheckText("scenes/copies.json", "{\"objects\": [" + objects + "]}", errors);
+        if (!param.refused) {
+            EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        const std::string expected =
+            param.placements == 0
+                ? "scenes/copies.json:2: " + copies.type->name() + "." + copies.field->name + ": with " +
+                      std::to_string(count) + " copies of " + std::to_string(block) +
+                      " objects the file expands to more than 100000 objects"
+                : "scenes/copies.json:3: expands to more than 100000 objects through the prefabs holder";
+        EXPECT_EQ(errors[0], expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pools, CopiesAgainstTheCap,
+                         testing::Values(CopiesCase{"TopCountPassesTheCap", 0, 0, true},
+                                         CopiesCase{"OneLessStaysWithin", -1, 0, false},
+                                         CopiesCase{"OnePlacementOfAPrefabWithin", -1, 1, false},
+                                         CopiesCase{"TwoPlacementsPassTheCap", -1, 2, true}),
+                         [](const testing::TestParamInfo<CopiesCase>& value) { return std::string(value.param.name); });
 
 }  // namespace
 }  // namespace brakmoor
