@@ -28,6 +28,8 @@
 #include "game/ui/comfort_settings.h"
 #include "game/tools/dressing_session.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +169,19 @@ bool PrepareReplay(AppOptions& options, const std::string& root, RunReplay& repl
     return true;
 }
 
+// A stop by signal ends the process once what must last is safe: the report is written,
+// the quit has gone round (the store saved after every component heard it) and the loader
+// threads are joined. Freeing the world object by object, seconds for a large one under
+// the sanitizers, is left to the process's end, as a game asked to stop should.
+[[noreturn]] void LeaveAfterStopSignal(int status, StartUpLoads& loads) {
+    App::Global().RaiseQuit();
+    loads.Finish();
+    Log::Info("stopped by a signal: report and store written, leaving without freeing the world");
+    Log::CloseFile();
+    std::fflush(nullptr);
+    _exit(status);
+}
+
 int Run(AppOptions options) {
     const std::string root = AssetRoot(options);
     if (options.checkData) return CheckData(options.checkDataDir.empty() ? root : options.checkDataDir);
@@ -178,7 +193,7 @@ int Run(AppOptions options) {
     // The GL driver maps on a worker thread while the engine and the first scene load;
     // the libraries the game can start without (SDL_mixer, libcurl) wait for the first
     // frame on screen, so that none competes with it.
-    const StartUpLoads loads(options.mode != AppMode::Headless);
+    StartUpLoads loads(options.mode != AppMode::Headless);
     // A run starts from the values a new process has, whoever ran before it in this one.
     GlobalClass::ResetToLaunchValues();
     Engine engine(EngineOptions{.assetRoot = root, .seed = options.seed});
@@ -247,7 +262,9 @@ int Run(AppOptions options) {
     }
     // The report is written however the run ended: frames done, level reached, window
     // closed, quit, SIGTERM.
-    return session.Finish() ? status : 1;
+    if (!session.Finish()) status = 1;
+    if (QuitSignals::Received()) LeaveAfterStopSignal(status, loads);
+    return status;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ StartUpLoads::StartUpLoads(bool displayed) {
     OptionalLibrary::HoldLoads();
 }
 
-StartUpLoads::~StartUpLoads() {
+void StartUpLoads::Finish() {
     OptionalLibrary::FinishLoads();
     if (driver_.joinable()) driver_.join();
 }

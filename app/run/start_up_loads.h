@@ -12,9 +12,11 @@ namespace brakmoor {
 class StartUpLoads {
 public:
     explicit StartUpLoads(bool displayed);
-    ~StartUpLoads();
+    ~StartUpLoads() { Finish(); }
     StartUpLoads(const StartUpLoads&) = delete;
     StartUpLoads& operator=(const StartUpLoads&) = delete;
+    // Joins them now (a load not begun yet is dropped); the destructor does it otherwise.
+    void Finish();
 
 private:
     std::thread driver_;
