@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -42,6 +43,21 @@ int Occurrences(const std::string& text, const std::string& what) {
     return count;
 }
 
+// The test's environment with the run's own entries over it.
+std::vector<std::string> RunEnvironment(const std::vector<std::string>& own) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(own.begin(), own.end(), [&](const std::string& mine) {
+            return mine.size() > name.size() && mine.compare(0, name.size(), name) == 0 && mine[name.size()] == '=';
+        });
+        if (!replaced) entries.emplace_back(text);
+    }
+    entries.insert(entries.end(), own.begin(), own.end());
+    return entries;
+}
+
 }  // namespace
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& folder, GameProcessOptions options) {
@@ -62,8 +78,13 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& folder,
     // No display and no sound device, as on a build machine.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> environment = RunEnvironment(options.environment);
+    std::vector<char*> environmentPointers;
+    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environmentPointers.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         run.output = "cannot start " + argv[0];

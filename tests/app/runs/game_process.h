@@ -32,6 +32,8 @@ struct GameProcessOptions {
     int signalOnCount = 1;
     std::string watched;
     std::chrono::seconds timeout{600};
+    // "NAME=value" entries over the test's own environment, for this run alone.
+    std::vector<std::string> environment;
 };
 
 // The game, with args, its output kept in folder/output.txt.

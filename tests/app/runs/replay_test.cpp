@@ -32,10 +32,13 @@ std::map<std::string, std::string> Comparable(std::map<std::string, std::string>
     return store;
 }
 
+// A replay without --data-dir makes its fresh folder under the system's temporary one:
+// the test's own folder stands in for it, so nothing is left behind.
 GameRun Replay(const std::string& folder, const std::string& recording, std::vector<std::string> extra = {}) {
     std::vector<std::string> args{"--headless", "--replay", recording};
     args.insert(args.end(), extra.begin(), extra.end());
-    return RunGame(args, folder);
+    fs::create_directories(folder + "/tmp");
+    return RunGame(args, folder, {.environment = {"TMPDIR=" + folder + "/tmp"}});
 }
 
 class RecordedRun : public testing::Test {
@@ -73,6 +76,11 @@ TEST_F(RecordedRun, ReplaysToTheSameFiguresAndTheSameFinalStore) {
 TEST_F(RecordedRun, WithoutADataFolderItReplaysInAFreshOne) {
     const GameRun run = Replay(own.root(), RecordingPath(), {"--frames", "600"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<fs::path> fresh;
+    for (const fs::directory_entry& entry : fs::directory_iterator(own.root() + "/tmp")) fresh.push_back(entry.path());
+    ASSERT_EQ(fresh.size(), 1u) << "one fresh folder under TMPDIR";
+    EXPECT_TRUE(fresh[0].filename().string().starts_with("brakmoor-replay-")) << fresh[0];
+    EXPECT_TRUE(fs::exists(fresh[0] / Prefs::kFileName)) << "the replay's own store is in it";
 }
 
 TEST_F(RecordedRun, NeverReplaysOverAStoreThatIsThere) {

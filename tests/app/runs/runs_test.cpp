@@ -2,6 +2,7 @@
 // the stops, and what a run leaves in the store.
 
 #include "tests/app/runs/game_process.h"
+#include "tests/support/file_text.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,10 @@ TEST(Runs, UntilLevelStopsOnceTheLevelIsShown) {
 
 TEST(Runs, SigtermStopsTheRunAndTheReportIsWritten) {
     TempData folder;
-    // A game minute in (the report's line for it), mid-run with coins saved.
+    // A game minute in (the report's line for it), mid-run with coins saved. No time limit
+    // of its own: a loaded machine takes minutes to play one under the sanitizers.
     const GameRun run = RunGame(Args(folder.root(), {"--autoplay"}), folder.root(),
-                                {.signal = SIGTERM, .signalOn = "memory at minute 1", .watched = "data/brakmoor.log",
-                                 .timeout = std::chrono::seconds(120)});
+                                {.signal = SIGTERM, .signalOn = "memory at minute 1", .watched = "data/brakmoor.log"});
     EXPECT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const RunReportFile report(folder.root() + "/report.json");
@@ -199,6 +200,22 @@ TEST_P(EarlyExit, OffscreenEndsWithOneAndNoSanitizerLine) {
     EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("runtime error"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << run.output;
+}
+
+// A driver that takes seconds to load: an early exit waits for its loader, so exit() never
+// runs the handlers and static destructors the driver shares with the main thread while
+// the driver is still inside its constructors.
+TEST_P(EarlyExit, WaitsForADriverStillLoading) {
+    TempData folder;
+    const std::string notes = folder.root() + "/driver-notes.txt";
+    std::vector<std::string> args{"--offscreen", "--frames", "30", "--data-dir", folder.root() + "/data"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const GameRun run = RunGame(args, folder.root(),
+                                {.environment = {std::string("LD_LIBRARY_PATH=") + BRAKMOOR_SLOW_DRIVER_DIR,
+                                                 "BRAKMOOR_SLOW_DRIVER_NOTES=" + notes}});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(GetParam().expected), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(notes), "started\nfinished\nexit\n") << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(

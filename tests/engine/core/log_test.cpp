@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace brakmoor {
 namespace {
@@ -46,6 +50,36 @@ TEST_F(LogFile, TheNextStartAppendsAfterTheLastWholeLine) {
     ASSERT_TRUE(Log::OpenFile(path()));
     Log::Info("audio: dummy at 44100 Hz");
     EXPECT_EQ(Read(path()), "OnSceneLoaded: world_1\naudio: dummy at 44100 Hz\n");
+}
+
+// Standard error as a datagram socket keeps every write apart, as it was made: each line
+// leaves in one write with its newline, so a process that ends between two writes never
+// leaves a line without its end for the next process's first line to run into.
+TEST_F(LogFile, EachLineLeavesInOneWriteWithItsNewline) {
+    int sockets[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_DGRAM, 0, sockets), 0);
+    const int room = 1 << 20;  // the kernel keeps it to its own limit, still room for one long line
+    setsockopt(sockets[0], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    setsockopt(sockets[1], SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+    const int savedStderr = dup(STDERR_FILENO);
+    ASSERT_GE(dup2(sockets[0], STDERR_FILENO), 0);
+    Log::SetEchoToStderr(true);
+    Log::Warning("OnSceneLoaded: {}", "world_1");
+    const std::string longLine(100000, 'x');  // past any stdio buffer
+    Log::Warning("{}", longLine);
+    Log::SetEchoToStderr(false);
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+    close(sockets[0]);
+    std::vector<std::string> writes;
+    std::string buffer(1 << 18, '\0');
+    for (ssize_t size; (size = recv(sockets[1], buffer.data(), buffer.size(), MSG_DONTWAIT)) >= 0;) {
+        writes.emplace_back(buffer.data(), static_cast<size_t>(size));
+    }
+    close(sockets[1]);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0], "warning: OnSceneLoaded: world_1\n");
+    EXPECT_EQ(writes[1], "warning: " + longLine + "\n");
 }
 
 TEST_F(LogFile, AFileThatCannotBeOpenedIsRefused) {
