@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_play_manager.h"
 #include "game/ui/game_play_screen.h"
 #include "game/ui/gui_move.h"
 #include "game/ui/preloader_screen.h"
@@ -27,6 +28,12 @@ bool MenuStart::ReachMenu() {
     if (!screen) return false;
     // 1.5 s of preloader, the load, the hand-over and the screen's open delay.
     return game().StepUntil([&] { return screen->isUpdateInput; }, 200);
+}
+
+bool MenuStart::ReachLevelReady() {
+    if (!ReachMenu()) return false;
+    GamePlayManager* flow = GamePlayManager::Instance();
+    return flow && game().StepUntil([&] { return flow->IsLevelReady(); }, 120);
 }
 
 bool MenuStart::WaitForInput(const ScreenBase& screen) {

@@ -26,6 +26,8 @@ public:
     bool RunPreloader();
     // Through the preloader to the gameplay screen accepting input; false if it never did.
     bool ReachMenu();
+    // Then on until the level is laid and the flow takes a Start; false if it never was.
+    bool ReachLevelReady();
     // Steps until the screen takes input (its open delay and moves are over).
     bool WaitForInput(const ScreenBase& screen);
 

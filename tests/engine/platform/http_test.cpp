@@ -14,12 +14,24 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace brakmoor {
 namespace {
 
 class HttpTest : public ::testing::Test {
 protected:
+    // The served 16x8 gradient, fetched and decoded.
+    void FetchImage(const std::string& path, HttpImage& image) {
+        HttpRequest request = client.GetImage(server.Url(path));
+        ASSERT_TRUE(PollUntilDone(client, request));
+        ASSERT_TRUE(request.succeeded()) << request.errorText();
+        image = request.image();
+        ASSERT_EQ(image.width, 16);
+        ASSERT_EQ(image.height, 8);
+        ASSERT_EQ(image.rgba.size(), 16u * 8u * 4u);
+    }
+
     TestHttpServer server;
     Http client;
 };
@@ -45,13 +57,8 @@ TEST_F(HttpTest, FollowsRedirectsWithinTheLimit) {
 }
 
 TEST_F(HttpTest, DecodesPngIntoRgbaPixels) {
-    HttpRequest request = client.GetImage(server.Url("/image.png"));
-    ASSERT_TRUE(PollUntilDone(client, request));
-    ASSERT_TRUE(request.succeeded()) << request.errorText();
-    const HttpImage& image = request.image();
-    ASSERT_EQ(image.width, 16);
-    ASSERT_EQ(image.height, 8);
-    ASSERT_EQ(image.rgba.size(), 16u * 8u * 4u);
+    HttpImage image;
+    ASSERT_NO_FATAL_FAILURE(FetchImage("/image.png", image));
     // The served gradient: red grows to the right, green downwards.
     auto pixel = [&](int x, int y, int channel) { return image.rgba[static_cast<std::size_t>((y * 16 + x) * 4 + channel)]; };
     EXPECT_EQ(pixel(0, 0, 0), 0);
@@ -62,13 +69,8 @@ TEST_F(HttpTest, DecodesPngIntoRgbaPixels) {
 }
 
 TEST_F(HttpTest, DecodesJpegIntoRgbaPixels) {
-    HttpRequest request = client.GetImage(server.Url("/image.jpg"));
-    ASSERT_TRUE(PollUntilDone(client, request));
-    ASSERT_TRUE(request.succeeded()) << request.errorText();
-    const HttpImage& image = request.image();
-    ASSERT_EQ(image.width, 16);
-    ASSERT_EQ(image.height, 8);
-    ASSERT_EQ(image.rgba.size(), 16u * 8u * 4u);
+    HttpImage image;
+    ASSERT_NO_FATAL_FAILURE(FetchImage("/image.jpg", image));
     const auto right = image.rgba[(2 * 16 + 15) * 4];
     const auto left = image.rgba[(2 * 16 + 0) * 4];
     EXPECT_GT(right, left + 150) << "lossy, but the gradient survives";

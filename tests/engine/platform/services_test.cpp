@@ -8,6 +8,7 @@
 
 #include "engine/core/log_capture.h"
 #include "tests/support/file_text.h"
+#include "tests/support/recording_haptics.h"
 #include "tests/support/temp_data.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +44,6 @@ TEST(Haptics, WithoutARumbleDeviceEffectsDoNothingAndSaySoOnce) {
         EXPECT_EQ(log.Count("haptic effects do nothing"), 1);
     }
 }
-
-class RecordingHaptics : public HapticsService {
-public:
-    explicit RecordingHaptics(std::vector<HapticEffect>& played) : played_(played) {}
-    void Play(HapticEffect effect) override { played_.push_back(effect); }
-
-private:
-    std::vector<HapticEffect>& played_;
-};
 
 TEST(Haptics, APluggedInServiceReceivesTheEffectTypes) {
     std::vector<HapticEffect> played;

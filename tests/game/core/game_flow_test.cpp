@@ -12,6 +12,7 @@
 #include "game/progress/local_data_manager.h"
 #include "game/progress/upgrade_cost.h"
 #include "tests/game/core/flow_world.h"
+#include "tests/support/recording_haptics.h"
 
 #include <gtest/gtest.h>
 
@@ -271,15 +272,6 @@ TEST_F(GameFlowTest, ATrackAtItsMaximumIsNotSold) {
     EXPECT_TRUE(world.game().log().Contains("upgrade 3 is at its maximum"));
 }
 
-class CountingHaptics : public HapticsService {
-public:
-    explicit CountingHaptics(std::vector<HapticEffect>& played) : played_(played) {}
-    void Play(HapticEffect effect) override { played_.push_back(effect); }
-
-private:
-    std::vector<HapticEffect>& played_;
-};
-
 struct FeedbackCase {
     int32_t vibration;
     std::vector<HapticEffect> played;
@@ -291,7 +283,7 @@ class GameFlowFeedback : public testing::TestWithParam<FeedbackCase> {};
 
 TEST_P(GameFlowFeedback, PulsesOnlyWhenVibrationIsExactlyOne) {
     std::vector<HapticEffect> played;
-    Haptics::Global().SetService(std::make_unique<CountingHaptics>(played));
+    Haptics::Global().SetService(std::make_unique<RecordingHaptics>(played));
     GlobalClass::VibrationLevel = GetParam().vibration;
     GamePlayManager::OnButtonClick();
     GamePlayManager::OnBoostTap();

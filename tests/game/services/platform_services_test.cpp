@@ -15,6 +15,7 @@
 #include "game/core/settings/global_class.h"
 #include "tests/game/services/one_shots.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/recording_haptics.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,6 @@ public:
 
 private:
     SocialCalls& calls_;
-};
-
-class RecordingHaptics : public HapticsService {
-public:
-    explicit RecordingHaptics(std::vector<HapticEffect>& played) : played_(played) {}
-    void Play(HapticEffect effect) override { played_.push_back(effect); }
-
-private:
-    std::vector<HapticEffect>& played_;
 };
 
 class PlatformServices : public testing::Test {

@@ -22,9 +22,8 @@ namespace {
 TEST(FeedbackAllocations, HitsOnTheSoldierAndFlyingCoinsAllocateNothing) {
     TempData data;
     MenuStart start(data.root() + "/prefs.db");
-    ASSERT_TRUE(start.ReachMenu());
+    ASSERT_TRUE(start.ReachLevelReady());
     GamePlayManager* flow = GamePlayManager::Instance();
-    ASSERT_TRUE(start.game().StepUntil([&] { return flow->IsLevelReady(); }, 120));
     HitFeedback* feedback = HitFeedback::Instance();
     CoinFlight* flight = CoinFlight::Instance();
     ASSERT_TRUE(feedback && flight);

@@ -33,8 +33,7 @@ class Feedback : public testing::Test {
 protected:
     void SetUp() override {
         start = std::make_unique<MenuStart>(data.root() + "/prefs.db");
-        ASSERT_TRUE(start->ReachMenu());
-        ASSERT_TRUE(start->game().StepUntil([] { return GamePlayManager::Instance()->IsLevelReady(); }, 120));
+        ASSERT_TRUE(start->ReachLevelReady());
         ASSERT_TRUE(start->WaitForInput(*GamePlayScreen::Instance()));
     }
     Player& soldier() { return *GamePlayManager::Instance()->GetPlayer(); }

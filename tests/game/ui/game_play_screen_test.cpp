@@ -34,11 +34,9 @@ class GamePlay : public testing::Test {
 protected:
     void SetUp() override {
         start = std::make_unique<MenuStart>(data.root() + "/prefs.db");
-        ASSERT_TRUE(start->ReachMenu());
+        ASSERT_TRUE(start->ReachLevelReady());
         screen = GamePlayScreen::Instance();
         flow = GamePlayManager::Instance();
-        ASSERT_NE(flow, nullptr);
-        ASSERT_TRUE(start->game().StepUntil([&] { return flow->IsLevelReady(); }, 120));
     }
     bool Shown(const Ref<GameObject>& object) const { return object && object->activeInHierarchy(); }
     void SetCredit(int64_t credit) {

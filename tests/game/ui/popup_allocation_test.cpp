@@ -19,11 +19,10 @@ namespace {
 TEST(PopupAllocations, TheLevelOverPopupsFirstShowAllocatesNothing) {
     TempData data;
     MenuStart start(data.root() + "/prefs.db");
-    ASSERT_TRUE(start.ReachMenu());
+    ASSERT_TRUE(start.ReachLevelReady());
     GamePlayManager* flow = GamePlayManager::Instance();
     GamePlayScreen* screen = GamePlayScreen::Instance();
     ASSERT_TRUE(flow && screen);
-    ASSERT_TRUE(start.game().StepUntil([&] { return flow->IsLevelReady(); }, 120));
     start.game().Step(30);
     ASSERT_FALSE(screen->levelOverPopup->activeInHierarchy());
     const int builds = screen->levelOverCoinsTxt->meshBuildCount();

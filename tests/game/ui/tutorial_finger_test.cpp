@@ -29,9 +29,7 @@ class Tutorial : public testing::Test {
 protected:
     void SetUp() override {
         start = std::make_unique<MenuStart>(data.root() + "/prefs.db");
-        ASSERT_TRUE(start->ReachMenu());
-        GamePlayManager* flow = GamePlayManager::Instance();
-        ASSERT_TRUE(start->game().StepUntil([&] { return flow->IsLevelReady(); }, 120));
+        ASSERT_TRUE(start->ReachLevelReady());
         // The tutorial is hidden until a run starts; look below it.
         Transform* found = GamePlayScreen::Instance()->tutorialGO->transform()->Find("Finger");
         ASSERT_NE(found, nullptr);
