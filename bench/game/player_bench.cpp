@@ -1,5 +1,5 @@
 // One headless frame of the soldier running with his shots in the air: 40 live bullets
-// (continuous bodies with trails, flying the track) and 10 hit numbers placed through
+// (sphere sweeps with trails, flying the track) and 10 hit numbers placed through
 // the main camera. Against it, the same stage with only one of the two, or neither.
 
 #include "engine/core/engine.h"
@@ -18,6 +18,7 @@
 #include "game/track/pools/bullet_hit_win_ui_pool.h"
 #include "game/track/pools/bullet_pool.h"
 #include "game/track/pools/pool_manager.h"
+#include "game/ui/comfort_settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,9 @@ public:
         auto* pools = GameObject::Create("PoolManager")->AddComponent<PoolManager>();
         pools->bulletPoolArray.emplace_back(bullets_);
         numbers_ = Instantiate(*Template("player/hit_numbers"))->GetComponent<BulletHitWinUIPool>();
+        // The game's comfort settings, which every hit number asks each frame: without
+        // them each one would search the scene for them, which the game never does.
+        GameObject::Create("Gui")->AddComponent<ComfortSettings>();
         eye_ = GameObject::Create("Main Camera")->transform();
         eye_->gameObject()->SetTag("MainCamera");
         eye_->gameObject()->AddComponent<Camera>();

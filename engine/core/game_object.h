@@ -86,6 +86,9 @@ public:
     T* GetComponentInParent() const;
 
     int componentCount() const { return static_cast<int>(components_.size()); }
+    // Grows whenever a child or component comes, goes or moves anywhere below (or here):
+    // caches of a subtree's shape compare it instead of walking the tree.
+    uint32_t structureCount() const { return structure_; }
     Component* GetComponentAt(int index) const { return components_[static_cast<size_t>(index)].get(); }
 
     // Calls the named method on every component of this object that has it. Ignored when

@@ -3,11 +3,12 @@
 // triangles per canvas (and one for GUI labels), handed in through RenderRegistry::uiLists.
 //
 // Who writes, who reads
-//   The UI system rebuilds the lists in its AfterLateUpdate (after game code and cameras
-//   moved for the frame) and sets RenderRegistry::uiLists; the renderer reads them in its
-//   Render pass of the same frame. Lists and their buffers belong to the UI and stay
-//   valid until the next AfterLateUpdate. Buffers are cleared and refilled, never freed, so a steady frame
-//   allocates nothing.
+//   The UI system brings the lists up to date in its AfterLateUpdate (after game code and
+//   cameras moved for the frame) and sets RenderRegistry::uiLists; the renderer reads them
+//   in its Render pass of the same frame. Lists and their buffers belong to the UI and stay
+//   valid until the next AfterLateUpdate. A list is written only where its canvas changed
+//   (an unchanged one stays as it is, byte for byte), and its buffers are refilled, never
+//   freed, so a steady frame allocates nothing.
 //
 // Coordinates
 //   Every vertex is a 2D point in its canvas' plane, in canvas units.

@@ -28,6 +28,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::OnEnable() {
+    records_.Invalidate();
     UiSystem& system = UiSystem::Instance();
     enableOrder_ = system.AddCanvas(this);
     system.SizeCanvas(*this);
@@ -41,6 +42,7 @@ void Canvas::Warm() {
 }
 
 void Canvas::OnDisable() {
+    records_.Invalidate();
     if (UiSystem* system = UiSystem::TryInstance()) system->RemoveCanvas(this);
 }
 

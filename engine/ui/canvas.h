@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/core/reflect.h"
+#include "engine/ui/canvas_records.h"
 
 #include <cstdint>
 
@@ -64,6 +65,10 @@ public:
     UiDrawList& drawList() { return drawList_; }
     const UiDrawList& drawList() const { return drawList_; }
     uint64_t enableOrder() const { return enableOrder_; }
+    // What the last layout recorded of the tree (canvas_records.h): the layout's, and
+    // its counts for tests.
+    CanvasRecords& records() { return records_; }
+    const CanvasRecords& records() const { return records_; }
 
     // Set by the layout pass.
     void SetLayout(float scaleFactor, Vector2 size) {
@@ -83,6 +88,7 @@ private:
     uint64_t enableOrder_ = 0;
     bool warmed_ = false;
     UiDrawList drawList_;
+    CanvasRecords records_;
 };
 
 BRAKMOOR_COMPONENT(Canvas, BRAKMOOR_FIELD_AS(renderMode, renderMode_), BRAKMOOR_FIELD_AS(worldCamera, worldCamera_),

@@ -1,6 +1,7 @@
 // Sections, in file order:
 //   canvases   coming and going, sizing, warming
-//   layout     PrepareFrame (canvas size and space), Layout, SortDrawOrder, Visit, Emit
+//   layout     PrepareFrame (canvas size and space), Layout, SortDrawOrder (the walk is
+//              in ui_layout_records.cpp, the draw lists in ui_layout_list.cpp)
 //   hit tests  ScreenToCanvas, Raycast, FindHandler, ScreenToLocal, LocalToScreen
 
 #include "engine/ui/ui_layout.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_layout_maths.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -24,32 +26,12 @@
 #include <cmath>
 
 namespace brakmoor {
-namespace {
-
-Matrix4 LocalMatrix(const Transform& node) {
-    Matrix4 matrix = glm::translate(Matrix4(1.0f), node.localPosition());
-    matrix *= glm::mat4_cast(node.localRotation());
-    return glm::scale(matrix, node.localScale());
-}
-
-// Window pixels per local unit for a graphic drawn with this matrix (1 on world canvases).
-float PixelScale(UiDrawList::Space space, const Canvas& canvas, float frameScale, const Matrix4& matrix) {
-    // Screen and camera canvases know their pixels per unit; the element's own scale
-    // (the column's length) adds to it.
-    const bool pixels = space == UiDrawList::Space::Screen || canvas.renderMode() == RenderMode::ScreenSpaceCamera;
-    return pixels ? frameScale * glm::length(Vector3(matrix[0])) : 1.0f;
-}
-
-uint8_t ToByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-}  // namespace
 
 UiLayout::UiLayout() {
     canvases_.reserve(64);
     frames_.reserve(64);
     frameOrder_.reserve(64);
     drawOrder_.reserve(64);
-    entries_.reserve(256);
     controls_.reserve(256);
 }
 
@@ -64,7 +46,7 @@ void UiLayout::RemoveCanvas(Canvas* canvas) {
     std::erase(drawOrder_, &canvas->drawList());
     std::erase_if(frames_, [canvas](const CanvasFrame& frame) { return frame.canvas == canvas; });
     frameOrder_.clear();
-    entries_.clear();
+    canvas->records().Invalidate();
     stale_ = true;
 }
 
@@ -150,6 +132,9 @@ void UiLayout::Warm(Canvas& canvas) {
     list.vertices.reserve(room.vertices);
     list.indices.reserve(room.indices);
     list.commands.reserve(room.graphics + 1);
+    canvas.records().Reserve(room.nodes, room.groups, room.controls, room.graphics);
+    // Its graphics were built for the whole tree: the next layout takes them afresh.
+    canvas.records().Invalidate();
 }
 
 void UiLayout::WarmTree(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, bool root,
@@ -160,13 +145,17 @@ void UiLayout::WarmTree(Transform& node, const Rect& parentRect, const Matrix4& 
     if (!root) {
         const RectTransform* rectTransform = object.GetComponent<RectTransform>();
         rect = rectTransform ? rectTransform->RectIn(parentRect) : Rect(0, 0, 0, 0);
-        matrix = parentMatrix * LocalMatrix(node);
+        matrix = parentMatrix * ui_layout::LocalMatrix(node);
     }
+    ++room.nodes;
     for (int i = 0; i < object.componentCount(); ++i) {
         Component* component = object.GetComponentAt(i);
-        if (!component->GetType().IsA(Graphic::StaticType())) continue;
+        const TypeInfo& type = component->GetType();
+        if (&type == &CanvasGroup::StaticType()) ++room.groups;
+        if (type.IsA(Selectable::StaticType())) ++room.controls;
+        if (!type.IsA(Graphic::StaticType())) continue;
         auto* graphic = static_cast<Graphic*>(component);
-        graphic->SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
+        graphic->SetPixelScale(ui_layout::PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
         graphic->Warm(rect);
         room.vertices += graphic->vertexRoom();
         room.indices += graphic->indexRoom();
@@ -177,11 +166,11 @@ void UiLayout::WarmTree(Transform& node, const Rect& parentRect, const Matrix4& 
 
 void UiLayout::Layout(bool buildDrawLists) {
     frames_.clear();
-    entries_.clear();
     controls_.clear();
     for (Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled() || !canvas->isRootCanvas()) {
             canvas->drawList().Clear();
+            canvas->records().Invalidate();
             continue;
         }
         CanvasFrame& frame = frames_.emplace_back();
@@ -190,16 +179,14 @@ void UiLayout::Layout(bool buildDrawLists) {
         list.space = frame.space;
         list.camera = frame.camera;
         list.canvasToWorld = frame.canvasToWorld;
-        if (buildDrawLists) list.Clear();
-        frame.firstEntry = entries_.size();
-        Rect rootRect;
         if (RectTransform* root = canvas->GetComponent<RectTransform>()) {
             if (canvas->renderMode() == RenderMode::WorldSpace) root->PlaceAsRoot();
             root->SetCanvasMatrix(Matrix4(1.0f));
-            rootRect = root->rect();
+            frame.rootRect = root->rect();
         }
-        Visit(*canvas->transform(), rootRect, Matrix4(1.0f), Group{}, true, frame, buildDrawLists);
-        frame.endEntry = entries_.size();
+        if (!Patch(frame)) Record(frame);
+        for (const CanvasRecords::Control& control : canvas->records().controls) controls_.emplace_back(control.selectable);
+        if (buildDrawLists) WriteList(frame);
     }
     SortDrawOrder();
     stale_ = false;
@@ -223,114 +210,6 @@ void UiLayout::SortDrawOrder() {
     });
     drawOrder_.clear();
     for (size_t index : frameOrder_) drawOrder_.push_back(&frames_[index].canvas->drawList());
-}
-
-void UiLayout::Visit(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, Group group, bool root,
-                     CanvasFrame& frame, bool buildDrawLists) {
-    GameObject* object = node.gameObject();
-    if (!object->activeInHierarchy()) return;
-    // Types are told apart by their registered type, cheaper than dynamic_cast here.
-    const TypeInfo& rectType = RectTransform::StaticType();
-    const TypeInfo& groupType = CanvasGroup::StaticType();
-    const TypeInfo& selectableType = Selectable::StaticType();
-    const TypeInfo& sliderType = Slider::StaticType();
-    RectTransform* rectTransform = nullptr;
-    bool hasGraphic = false;
-    const int componentCount = object->componentCount();
-    for (int i = 0; i < componentCount; ++i) {
-        Component* component = object->GetComponentAt(i);
-        const TypeInfo& type = component->GetType();
-        if (&type == &rectType) {
-            if (!rectTransform) rectTransform = static_cast<RectTransform*>(component);
-        } else if (&type == &groupType) {
-            const auto* canvasGroup = static_cast<const CanvasGroup*>(component);
-            if (!canvasGroup->enabled()) continue;
-            if (canvasGroup->ignoreParentGroups()) group = Group{};
-            group.alpha *= canvasGroup->alpha();
-            group.interactable = group.interactable && canvasGroup->interactable();
-            group.blocks = group.blocks && canvasGroup->blocksRaycasts();
-        } else if (type.IsA(selectableType)) {
-            auto* selectable = static_cast<Selectable*>(component);
-            if (!selectable->enabled()) continue;
-            controls_.emplace_back(selectable);
-            if (type.IsA(sliderType)) static_cast<Slider*>(selectable)->UpdateVisuals();
-            selectable->UpdateTint();
-        } else {
-            hasGraphic = hasGraphic || type.IsA(Graphic::StaticType());
-        }
-    }
-
-    Rect rect = parentRect;
-    Matrix4 matrix = parentMatrix;
-    if (!root) {
-        if (rectTransform) {
-            rectTransform->Place(parentRect);
-            rect = rectTransform->rect();
-        } else {
-            rect = Rect(0, 0, 0, 0);
-        }
-        matrix = parentMatrix * LocalMatrix(node);
-    }
-    if (rectTransform) rectTransform->SetCanvasMatrix(matrix);
-
-    for (int i = 0; hasGraphic && i < componentCount; ++i) {
-        Component* component = object->GetComponentAt(i);
-        if (!component->GetType().IsA(Graphic::StaticType())) continue;
-        auto* graphic = static_cast<Graphic*>(component);
-        if (!graphic->enabled()) continue;
-        if (buildDrawLists) Emit(*graphic, rect, matrix, group.alpha, frame);
-        if (graphic->raycastTarget() && group.blocks && frame.canvas->raycastTarget() && rect.width > 0 &&
-            rect.height > 0) {
-            entries_.push_back({graphic, matrix, rect});
-        }
-    }
-    const int children = node.childCount();
-    for (int i = 0; i < children; ++i) {
-        Visit(*node.GetChild(i), rect, matrix, group, false, frame, buildDrawLists);
-    }
-}
-
-void UiLayout::Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame) {
-    graphic.SetPixelScale(PixelScale(frame.space, *frame.canvas, frame.scale, matrix));
-    const UiMesh& mesh = graphic.Mesh(rect);
-    if (mesh.indices.empty()) return;
-    const Color& base = graphic.color();
-    const Color& tint = graphic.tint();
-    const float a = base.a * tint.a * alpha;
-    if (a <= 0.0f) return;
-    const uint8_t r = ToByte(base.r * tint.r), g = ToByte(base.g * tint.g), b = ToByte(base.b * tint.b);
-    const uint8_t alphaByte = ToByte(a);
-
-    UiDrawList& list = frame.canvas->drawList();
-    const auto first = static_cast<uint32_t>(list.vertices.size());
-    const bool screen = frame.space == UiDrawList::Space::Screen;
-    for (const UiVertex& local : mesh.vertices) {
-        const Vector4 point = matrix * Vector4(local.x, local.y, 0.0f, 1.0f);
-        UiVertex vertex = local;
-        vertex.x = screen ? frame.pixelCenter.x + point.x * frame.scale : point.x;
-        vertex.y = screen ? frame.pixelCenter.y + point.y * frame.scale : point.y;
-        vertex.r = static_cast<uint8_t>(local.r * r / 255);
-        vertex.g = static_cast<uint8_t>(local.g * g / 255);
-        vertex.b = static_cast<uint8_t>(local.b * b / 255);
-        vertex.a = static_cast<uint8_t>(local.a * alphaByte / 255);
-        list.vertices.push_back(vertex);
-    }
-    const auto firstIndex = static_cast<uint32_t>(list.indices.size());
-    for (uint32_t index : mesh.indices) list.indices.push_back(first + index);
-    const Texture* texture = graphic.mainTexture();
-    const auto count = static_cast<uint32_t>(mesh.indices.size());
-    if (!list.commands.empty()) {
-        UiDrawCommand& last = list.commands.back();
-        if (last.texture == texture && last.firstIndex + last.indexCount == firstIndex && !last.clipEnabled) {
-            last.indexCount += count;
-            return;
-        }
-    }
-    UiDrawCommand command;
-    command.texture = texture;
-    command.firstIndex = firstIndex;
-    command.indexCount = count;
-    list.commands.push_back(command);
 }
 
 bool UiLayout::ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const {
@@ -362,13 +241,15 @@ Graphic* UiLayout::Raycast(Vector2 screenPoint) {
     if (stale_) Layout(false);
     for (auto order = frameOrder_.rbegin(); order != frameOrder_.rend(); ++order) {
         const CanvasFrame& frame = frames_[*order];
+        const std::vector<CanvasRecords::RaycastEntry>& targets = frame.canvas->records().hitTargets;
+        // Decoration (health bars, hit numbers) has no targets: no ray through its plane.
+        if (targets.empty()) continue;
         Vector2 canvasPoint;
         if (!ScreenToCanvas(frame, screenPoint, canvasPoint)) continue;
-        for (size_t i = frame.endEntry; i > frame.firstEntry; --i) {
-            const RaycastEntry& entry = entries_[i - 1];
-            const Vector4 local = glm::inverse(entry.matrix) * Vector4(canvasPoint, 0.0f, 1.0f);
-            const Rect& r = entry.rect;
-            if (local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax()) return entry.graphic;
+        for (auto entry = targets.rbegin(); entry != targets.rend(); ++entry) {
+            const Vector4 local = entry->canvasToLocal * Vector4(canvasPoint, 0.0f, 1.0f);
+            const Rect& r = entry->rect;
+            if (local.x >= r.x && local.x <= r.xMax() && local.y >= r.y && local.y <= r.yMax()) return entry->graphic;
         }
     }
     return nullptr;

@@ -2,13 +2,16 @@
 // The UI's layout: the enabled canvases, where each one lands on screen, the rectangles
 // of their elements, one draw list per canvas and the raycast targets of the last
 // layout, topmost last. Pointers, keys and the GUI pass read it; nothing else writes it.
-// A layout is either a full one (draw lists refilled, after LateUpdate) or a quick one
-// (rectangles and hit targets only, before routing input).
+// A layout is either a full one (draw lists brought up to date, after LateUpdate) or a
+// quick one (rectangles and hit targets only, before routing input). Either redoes only
+// what changed since the canvas' records (canvas_records.h): an unchanged canvas is
+// compared, not laid out, and its draw list is left as it is.
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/render/rect.h"
 #include "engine/render/ui_draw_list.h"
+#include "engine/ui/canvas_records.h"
 
 #include <cstdint>
 #include <span>
@@ -34,7 +37,7 @@ public:
         float scale = 1.0f;         // canvas units to pixels
         Matrix4 canvasToWorld{1.0f};
         float cameraDepth = 0;
-        size_t firstEntry = 0, endEntry = 0;
+        Rect rootRect;
     };
 
     UiLayout();
@@ -48,7 +51,7 @@ public:
     // meshes and draw list room for all of them (see UiSystem::Warm).
     void Warm(Canvas& canvas);
 
-    // Lays every canvas out now; with meshes, also refills the draw lists.
+    // Lays every canvas out now (what changed); with meshes, also brings the draw lists up to date.
     void Layout(bool buildDrawLists);
     // Something moved or switched (a press, a key): the next hit test lays out first.
     void MarkStale() { stale_ = true; }
@@ -75,30 +78,39 @@ private:
         bool interactable = true;
         bool blocks = true;
     };
-    struct RaycastEntry {
-        Graphic* graphic = nullptr;
-        Matrix4 matrix{1.0f};  // local to canvas
-        Rect rect;
-    };
     struct Room {
-        size_t vertices = 0, indices = 0, graphics = 0;
+        size_t vertices = 0, indices = 0, graphics = 0, nodes = 0, groups = 0, controls = 0;
     };
 
     bool PrepareFrame(Canvas& canvas, CanvasFrame& frame);
-    void Visit(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, Group group, bool root,
-               CanvasFrame& frame, bool buildDrawLists);
-    void Emit(Graphic& graphic, const Rect& rect, const Matrix4& matrix, float alpha, CanvasFrame& frame);
     // Visit's walk over the whole tree, active or not.
     void WarmTree(Transform& node, const Rect& parentRect, const Matrix4& parentMatrix, bool root,
                   const CanvasFrame& frame, Room& room);
     bool ScreenToCanvas(const CanvasFrame& frame, Vector2 screenPoint, Vector2& canvasPoint) const;
     void SortDrawOrder();
 
+    // ui_layout_records.cpp: the tree walked and recorded afresh, or compared with its records.
+    void Record(CanvasFrame& frame);
+    void Visit(Transform& node, int parent, const Rect& parentRect, const Matrix4& parentMatrix, Group group,
+               CanvasFrame& frame, CanvasRecords& records);
+    // False when the tree changed shape since its records (the caller records it afresh).
+    bool Patch(CanvasFrame& frame);
+    void CollectHitTargets(const CanvasFrame& frame, CanvasRecords& records);
+
+    // ui_layout_list.cpp: the canvas' draw list brought up to date with its records.
+    void WriteList(CanvasFrame& frame);
+    // False when a graphic changed shape or was switched (the caller fills the list afresh).
+    bool RewriteChanged(CanvasFrame& frame);
+    void FillList(CanvasFrame& frame);
+    // The graphic's colour bytes this layout: false when it draws nothing.
+    static bool Shade(const Graphic& graphic, float alpha, uint8_t (&rgba)[4]);
+    void WriteVertices(const CanvasFrame& frame, const CanvasRecords::Node& node, const CanvasRecords::GraphicEntry& entry,
+                       const uint8_t (&rgba)[4], UiVertex* out);
+
     std::vector<Canvas*> canvases_;
     uint64_t nextOrder_ = 0;
     std::vector<CanvasFrame> frames_;
     std::vector<size_t> frameOrder_;  // frames_ indices in draw order
-    std::vector<RaycastEntry> entries_;
     std::vector<const UiDrawList*> drawOrder_;
     std::vector<Ref<Selectable>> controls_;
     bool stale_ = true;
