@@ -2,7 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_registry.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace brakmoor {
@@ -21,10 +24,39 @@ void Canvas::SetRenderMode(RenderMode mode) {
 }
 
 bool Canvas::isRootCanvas() const {
+    // By registered type, not dynamic_cast: every layout asks it of every canvas.
+    const TypeInfo& canvasType = StaticType();
     for (Transform* up = transform()->parent(); up; up = up->parent()) {
-        if (Canvas* canvas = up->gameObject()->GetComponent<Canvas>(); canvas && canvas->enabled()) return false;
+        const GameObject& object = *up->gameObject();
+        for (int i = 0; i < object.componentCount(); ++i) {
+            const Component* component = object.GetComponentAt(i);
+            if (!component->GetType().IsA(canvasType)) continue;
+            if (component->enabled()) return false;
+            break;  // the first canvas on an object is the one that counts
+        }
     }
     return true;
+}
+
+void Canvas::FindParts() {
+    const uint32_t structure = gameObject()->structureCount();
+    if (partsFound_ && structure == partsStructure_) return;
+    scaler_ = GetComponent<CanvasScaler>();
+    rootRect_ = GetComponent<RectTransform>();
+    partsStructure_ = structure;
+    partsFound_ = true;
+}
+
+const CanvasScaler* Canvas::scaler() {
+    FindParts();
+    // enabled(), not live: a scaler listed after the canvas is not live yet when the
+    // canvas enables and sizes itself.
+    return scaler_ && scaler_->enabled() ? scaler_ : nullptr;
+}
+
+RectTransform* Canvas::rootRect() {
+    FindParts();
+    return rootRect_;
 }
 
 void Canvas::OnEnable() {

@@ -25,6 +25,8 @@
 
 namespace brakmoor {
 
+class CanvasScaler;
+class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 BRAKMOOR_ENUM(RenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
@@ -45,6 +47,10 @@ public:
 
     // No Canvas above it.
     bool isRootCanvas() const;
+    // The scaler (null when none or switched off) and the root rectangle on its object,
+    // looked up again only when the object's components change.
+    const CanvasScaler* scaler();
+    RectTransform* rootRect();
     // Canvas units to window pixels (1 for world canvases), as of the last layout.
     float scaleFactor() const { return scaleFactor_; }
     // Width and height of the canvas rectangle in canvas units: from the last layout, or
@@ -87,6 +93,11 @@ private:
     Vector2 size_{0.0f};
     uint64_t enableOrder_ = 0;
     bool warmed_ = false;
+    void FindParts();
+    CanvasScaler* scaler_ = nullptr;
+    RectTransform* rootRect_ = nullptr;
+    uint32_t partsStructure_ = 0;
+    bool partsFound_ = false;
     UiDrawList drawList_;
     CanvasRecords records_;
 };

@@ -17,6 +17,7 @@
 #include "engine/render/rect.h"
 #include "engine/render/ui_draw_list.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ struct CanvasRecords {
         int parent = -1;      // index of the parent's record; -1 for the root
         bool active = true;   // an inactive node is recorded so it is seen switching on; nothing below it is
         Pose pose;
+        uint32_t version = 0;      // the Transform's, once placed
+        uint32_t rectChanges = 0;  // the RectTransform's
         Rect rect;
         Matrix4 matrix{1.0f};  // local to canvas
         float alpha = 1.0f;    // of the canvas groups above and here
@@ -65,6 +68,7 @@ struct CanvasRecords {
         int node = 0;
         bool enabled = true;
     };
+    using Shade = std::array<uint8_t, 4>;  // colour bytes, alpha last
     struct GraphicEntry {
         Graphic* graphic = nullptr;
         int node = 0;
@@ -76,7 +80,8 @@ struct CanvasRecords {
         const Texture* texture = nullptr;
         int meshBuilds = -1;
         uint32_t nodeChanges = 0;
-        uint8_t r = 0, g = 0, b = 0, a = 0;
+        uint32_t graphicChanges = 0;
+        Shade shade{};
     };
     struct RaycastEntry {
         Graphic* graphic = nullptr;

@@ -22,7 +22,7 @@ void Graphic::Warm(const Rect& rect) {
     warming_ = false;
     ReserveRoom(mesh_);
     mesh_.Clear();
-    dirty_ = true;
+    SetVerticesDirty();
 }
 
 void Graphic::ReserveRoom(UiMesh& mesh) {

@@ -18,20 +18,36 @@ class Graphic : public Component {
     BRAKMOOR_REFLECT(Graphic)
 public:
     const Color& color() const { return color_; }
-    void SetColor(const Color& color) { color_ = color; }
+    void SetColor(const Color& color) {
+        if (color == color_) return;
+        color_ = color;
+        ++changes_;
+    }
     // Takes pointers (blocks them from what lies below) when true.
     bool raycastTarget() const { return raycastTarget_; }
     void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 
     // Set by a Selectable's colour transition; multiplies color.
     const Color& tint() const { return tint_; }
-    void SetTint(const Color& tint) { tint_ = tint; }
+    void SetTint(const Color& tint) {
+        if (tint == tint_) return;
+        tint_ = tint;
+        ++changes_;
+    }
 
     // The texture the geometry samples; null for plain white.
     virtual const Texture* mainTexture() const { return nullptr; }
 
     // Asks for a rebuild of the geometry before the next draw.
-    void SetVerticesDirty() { dirty_ = true; }
+    void SetVerticesDirty() {
+        dirty_ = true;
+        ++changes_;
+    }
+    // Grows with every change of colour, tint or geometry: the layout passes over a
+    // graphic whose count and place are as it last wrote them.
+    uint32_t changes() const { return changes_; }
+    // Something outside the setters (NeedsRebuild) asks for a rebuild the count does not show.
+    bool rebuildAsked() const { return NeedsRebuild(); }
     // The geometry for this rectangle, rebuilt first if needed.
     const UiMesh& Mesh(const Rect& rect);
     // How many times the geometry was built (for tests and benchmarks).
@@ -73,6 +89,7 @@ private:
     int meshBuilds_ = 0;
     float pixelScale_ = 1.0f;
     bool warming_ = false;
+    uint32_t changes_ = 0;
 };
 
 BRAKMOOR_COMPONENT(Graphic, BRAKMOOR_FIELD_AS(color, color_), BRAKMOOR_FIELD_AS(raycastTarget, raycastTarget_));

@@ -20,19 +20,21 @@ void RectTransform::SetAnchoredPosition(const Vector2& value) {
 
 void RectTransform::SetOffsetMin(const Vector2& value) {
     const Vector2 max = offsetMax();
-    sizeDelta_ = max - value;
+    Change(sizeDelta_, max - value);
     SetAnchoredPosition(value + sizeDelta_ * pivot_);
 }
 
 void RectTransform::SetOffsetMax(const Vector2& value) {
     const Vector2 min = offsetMin();
-    sizeDelta_ = value - min;
+    Change(sizeDelta_, value - min);
     SetAnchoredPosition(min + sizeDelta_ * pivot_);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
-    sizeDelta_[i] = size - parentSize_[i] * (anchorMax_[i] - anchorMin_[i]);
+    Vector2 wanted = sizeDelta_;
+    wanted[i] = size - parentSize_[i] * (anchorMax_[i] - anchorMin_[i]);
+    Change(sizeDelta_, wanted);
 }
 
 void RectTransform::Place(const Rect& parentRect) {

@@ -30,10 +30,12 @@ public:
     const Vector2& pivot() const { return pivot_; }
     const Vector2& sizeDelta() const { return sizeDelta_; }
     Vector2 anchoredPosition() const;
-    void SetAnchorMin(const Vector2& value) { anchorMin_ = value; }
-    void SetAnchorMax(const Vector2& value) { anchorMax_ = value; }
-    void SetPivot(const Vector2& value) { pivot_ = value; }
-    void SetSizeDelta(const Vector2& value) { sizeDelta_ = value; }
+    void SetAnchorMin(const Vector2& value) { Change(anchorMin_, value); }
+    void SetAnchorMax(const Vector2& value) { Change(anchorMax_, value); }
+    void SetPivot(const Vector2& value) { Change(pivot_, value); }
+    void SetSizeDelta(const Vector2& value) { Change(sizeDelta_, value); }
+    // Grows whenever anchors, pivot or size delta change (the position is the Transform's).
+    uint32_t changes() const { return changes_; }
     // Moves the Transform at once when the element was laid out before.
     void SetAnchoredPosition(const Vector2& value);
 
@@ -62,6 +64,12 @@ public:
     void SetCanvasMatrix(const Matrix4& matrix) { canvasMatrix_ = matrix; }
 
 private:
+    void Change(Vector2& field, const Vector2& value) {
+        if (field == value) return;
+        field = value;
+        ++changes_;
+    }
+
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
@@ -75,6 +83,7 @@ private:
     Vector2 parentSize_{0.0f};
     Rect rect_;
     Matrix4 canvasMatrix_{1.0f};
+    uint32_t changes_ = 0;
 };
 
 BRAKMOOR_COMPONENT(RectTransform, BRAKMOOR_FIELD_AS(anchorMin, anchorMin_), BRAKMOOR_FIELD_AS(anchorMax, anchorMax_),

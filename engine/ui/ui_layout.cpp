@@ -66,11 +66,8 @@ bool UiLayout::PrepareFrame(Canvas& canvas, CanvasFrame& frame) {
     list.screenHeight = app.screenHeight();
     list.sortOrder = canvas.sortingOrder();
 
-    // enabled(), not live: a scaler listed after the canvas is not live yet when the
-    // canvas enables and sizes itself.
-    const CanvasScaler* scaler = canvas.GetComponent<CanvasScaler>();
-    if (scaler && !scaler->enabled()) scaler = nullptr;
-    RectTransform* root = canvas.GetComponent<RectTransform>();
+    const CanvasScaler* scaler = canvas.scaler();
+    RectTransform* root = canvas.rootRect();
 
     if (canvas.renderMode() == RenderMode::WorldSpace) {
         frame.space = UiDrawList::Space::World;
@@ -179,7 +176,7 @@ void UiLayout::Layout(bool buildDrawLists) {
         list.space = frame.space;
         list.camera = frame.camera;
         list.canvasToWorld = frame.canvasToWorld;
-        if (RectTransform* root = canvas->GetComponent<RectTransform>()) {
+        if (RectTransform* root = canvas->rootRect()) {
             if (canvas->renderMode() == RenderMode::WorldSpace) root->PlaceAsRoot();
             root->SetCanvasMatrix(Matrix4(1.0f));
             frame.rootRect = root->rect();

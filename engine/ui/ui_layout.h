@@ -103,9 +103,9 @@ private:
     bool RewriteChanged(CanvasFrame& frame);
     void FillList(CanvasFrame& frame);
     // The graphic's colour bytes this layout: false when it draws nothing.
-    static bool Shade(const Graphic& graphic, float alpha, uint8_t (&rgba)[4]);
+    static bool ShadeOf(const Graphic& graphic, float alpha, CanvasRecords::Shade& shade);
     void WriteVertices(const CanvasFrame& frame, const CanvasRecords::Node& node, const CanvasRecords::GraphicEntry& entry,
-                       const uint8_t (&rgba)[4], UiVertex* out);
+                       UiVertex* out);
 
     std::vector<Canvas*> canvases_;
     uint64_t nextOrder_ = 0;

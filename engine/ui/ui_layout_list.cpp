@@ -11,7 +11,7 @@
 
 namespace brakmoor {
 
-bool UiLayout::Shade(const Graphic& graphic, float alpha, uint8_t (&rgba)[4]) {
+bool UiLayout::ShadeOf(const Graphic& graphic, float alpha, CanvasRecords::Shade& rgba) {
     const Color& base = graphic.color();
     const Color& tint = graphic.tint();
     const float a = base.a * tint.a * alpha;
@@ -24,8 +24,9 @@ bool UiLayout::Shade(const Graphic& graphic, float alpha, uint8_t (&rgba)[4]) {
 }
 
 void UiLayout::WriteVertices(const CanvasFrame& frame, const CanvasRecords::Node& node,
-                             const CanvasRecords::GraphicEntry& entry, const uint8_t (&rgba)[4], UiVertex* out) {
+                             const CanvasRecords::GraphicEntry& entry, UiVertex* out) {
     const UiMesh& mesh = entry.graphic->Mesh(node.rect);
+    const CanvasRecords::Shade& rgba = entry.shade;
     const bool screen = frame.space == UiDrawList::Space::Screen;
     const Matrix4& matrix = node.matrix;
     for (const UiVertex& local : mesh.vertices) {
@@ -62,12 +63,15 @@ bool UiLayout::RewriteChanged(CanvasFrame& frame) {
         if (!entry.enabled) continue;
         Graphic& graphic = *entry.graphic;
         const CanvasRecords::Node& node = records.nodes[static_cast<size_t>(entry.node)];
-        if (node.changes != entry.nodeChanges) {
-            graphic.SetPixelScale(ui_layout::PixelScale(frame.space, *frame.canvas, frame.scale, node.matrix));
-        }
+        const bool moved = node.changes != entry.nodeChanges;
+        // Nothing about it changed since it was written: most graphics, most frames.
+        if (!moved && graphic.changes() == entry.graphicChanges && !graphic.rebuildAsked()) continue;
+        if (moved) graphic.SetPixelScale(ui_layout::PixelScale(frame.space, *frame.canvas, frame.scale, node.matrix));
         const UiMesh& mesh = graphic.Mesh(node.rect);
-        uint8_t rgba[4] = {0, 0, 0, 0};
-        const bool drawn = !mesh.indices.empty() && Shade(graphic, node.alpha, rgba);
+        entry.graphicChanges = graphic.changes();
+        entry.nodeChanges = node.changes;
+        CanvasRecords::Shade shade{};
+        const bool drawn = !mesh.indices.empty() && ShadeOf(graphic, node.alpha, shade);
         if (drawn != entry.drawn) return false;
         if (!drawn) continue;
         if (mesh.vertices.size() != entry.vertexCount || mesh.indices.size() != entry.indexCount ||
@@ -75,18 +79,14 @@ bool UiLayout::RewriteChanged(CanvasFrame& frame) {
             return false;
         }
         const bool rebuilt = graphic.meshBuildCount() != entry.meshBuilds;
-        const bool shaded = rgba[0] != entry.r || rgba[1] != entry.g || rgba[2] != entry.b || rgba[3] != entry.a;
-        if (!rebuilt && !shaded && node.changes == entry.nodeChanges) continue;
-        WriteVertices(frame, node, entry, rgba, &list.vertices[entry.firstVertex]);
+        const bool shaded = shade != entry.shade;
+        if (!rebuilt && !shaded && !moved) continue;
+        entry.shade = shade;
+        WriteVertices(frame, node, entry, &list.vertices[entry.firstVertex]);
         if (rebuilt) {
             for (size_t k = 0; k < mesh.indices.size(); ++k) list.indices[entry.firstIndex + k] = entry.firstVertex + mesh.indices[k];
         }
         entry.meshBuilds = graphic.meshBuildCount();
-        entry.nodeChanges = node.changes;
-        entry.r = rgba[0];
-        entry.g = rgba[1];
-        entry.b = rgba[2];
-        entry.a = rgba[3];
         ++records.graphicsWritten;
     }
     return true;
@@ -103,8 +103,9 @@ void UiLayout::FillList(CanvasFrame& frame) {
         const CanvasRecords::Node& node = records.nodes[static_cast<size_t>(entry.node)];
         graphic.SetPixelScale(ui_layout::PixelScale(frame.space, *frame.canvas, frame.scale, node.matrix));
         const UiMesh& mesh = graphic.Mesh(node.rect);
-        uint8_t rgba[4] = {0, 0, 0, 0};
-        if (mesh.indices.empty() || !Shade(graphic, node.alpha, rgba)) continue;
+        entry.graphicChanges = graphic.changes();
+        entry.nodeChanges = node.changes;
+        if (mesh.indices.empty() || !ShadeOf(graphic, node.alpha, entry.shade)) continue;
 
         entry.drawn = true;
         entry.firstVertex = static_cast<uint32_t>(list.vertices.size());
@@ -113,13 +114,8 @@ void UiLayout::FillList(CanvasFrame& frame) {
         entry.indexCount = static_cast<uint32_t>(mesh.indices.size());
         entry.texture = graphic.mainTexture();
         entry.meshBuilds = graphic.meshBuildCount();
-        entry.nodeChanges = node.changes;
-        entry.r = rgba[0];
-        entry.g = rgba[1];
-        entry.b = rgba[2];
-        entry.a = rgba[3];
         list.vertices.resize(list.vertices.size() + mesh.vertices.size());
-        WriteVertices(frame, node, entry, rgba, &list.vertices[entry.firstVertex]);
+        WriteVertices(frame, node, entry, &list.vertices[entry.firstVertex]);
         for (uint32_t index : mesh.indices) list.indices.push_back(entry.firstVertex + index);
 
         if (!list.commands.empty()) {

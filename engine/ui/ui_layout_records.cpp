@@ -136,6 +136,8 @@ void UiLayout::Visit(Transform& node, int parent, const Rect& parentRect, const 
         CanvasRecords::Node& record = records.nodes[static_cast<size_t>(index)];
         record.rectTransform = rectTransform;
         record.pose = PoseOf(node, rectTransform);
+        record.version = node.version();
+        record.rectChanges = rectTransform ? rectTransform->changes() : 0;
         record.rect = rect;
         record.matrix = matrix;
         record.alpha = group.alpha;
@@ -187,7 +189,16 @@ bool UiLayout::Patch(CanvasFrame& frame) {
             value.alpha *= entry.alpha;
             value.blocks = value.blocks && entry.blocks;
         }
-        if (parent && !changed) changed = !(PoseOf(*node.transform, node.rectTransform) == node.pose);
+        if (parent && !changed) {
+            // The counts first: most nodes are not touched, and a pose counted as changed
+            // may be the same (an ancestor moved, a value set again).
+            const uint32_t rectChanges = node.rectTransform ? node.rectTransform->changes() : 0;
+            if (node.transform->version() != node.version || rectChanges != node.rectChanges) {
+                changed = !(PoseOf(*node.transform, node.rectTransform) == node.pose);
+                node.version = node.transform->version();
+                node.rectChanges = rectChanges;
+            }
+        }
         if (changed) {
             Rect rect = frame.rootRect;
             Matrix4 matrix(1.0f);
@@ -202,6 +213,8 @@ bool UiLayout::Patch(CanvasFrame& frame) {
             }
             if (node.rectTransform) node.rectTransform->SetCanvasMatrix(matrix);
             node.pose = PoseOf(*node.transform, node.rectTransform);
+            node.version = node.transform->version();
+            node.rectChanges = node.rectTransform ? node.rectTransform->changes() : 0;
             if (!(rect == node.rect) || matrix != node.matrix || value.alpha != node.alpha || value.blocks != node.blocks) {
                 node.rect = rect;
                 node.matrix = matrix;
