@@ -1,5 +1,5 @@
 // The tutorial of a run's first ten seconds, through a tap on Start in the shipped game:
-// its hint stands in the sky, clear of the soldier all along; its finger comes from its
+// its hint stands below the soldier, clear of him and the fight, all along; its finger comes from its
 // rest onto the game's aim target (where the bot would hold and the aim assist aims) and
 // holds there, following it, with its ring pressed.
 
@@ -64,7 +64,7 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-TEST_F(Tutorial, TheHintStandsInTheSkyClearOfTheSoldierAllAlong) {
+TEST_F(Tutorial, TheHintStandsBelowTheSoldierClearOfTheFightAllAlong) {
     ASSERT_TRUE(start->TapUi(kStart));
     GamePlayScreen* screen = GamePlayScreen::Instance();
     int looked = 0;
@@ -75,7 +75,7 @@ TEST_F(Tutorial, TheHintStandsInTheSkyClearOfTheSoldierAllAlong) {
         const Rect soldier = SoldierOnScreen();
         EXPECT_FALSE(Overlap(hint, soldier)) << "frame " << frame << ": hint " << hint.y << ".." << hint.y + hint.height
                                              << ", soldier " << soldier.y << ".." << soldier.y + soldier.height;
-        EXPECT_GT(hint.y, soldier.y + soldier.height) << "above him, in the sky, frame " << frame;
+        EXPECT_LT(hint.y + hint.height, soldier.y) << "below him, clear of the track ahead, frame " << frame;
         ++looked;
     }
     EXPECT_GT(looked, 30);
